@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/data_root.h"
+#include "common/file_listing.h"
 #include "common/ini_file.h"
 #include "common/numbers.h"
 #include "practice/config_file.h"
@@ -41,8 +42,14 @@ bool PracticeSession::Start() {
   IniFile ini;
   if (!ini.Load(ConfigPath(), &error))
     messages_.Show(kUnreadableSettingsMessage + ConfigPath().string() + "（" + error + "）");
+  // A user the settings file does not know yet starts on day data, which the window shows,
+  // when there is any; minute data otherwise.
+  const bool new_user = !ini.HasKey(user_, kStockCodeKey);
+  const bool day_data = new_user && !ListFiles(root_ / kDayDataFolder / "", "*.txt", true).empty();
+  if (day_data) replay_.Boxes.Period = 1;
   const std::string default_code = replay_.PickRandomStock();
   replay_.Boxes = ReadUserSettings(ini, user_, default_code);
+  if (day_data) replay_.Boxes.Period = 1;
   replay_.Reasons().Read(ini, user_);
   replay_.SetPlaySpeed(replay_.Boxes.PlaySpeed);
 
@@ -55,6 +62,9 @@ bool PracticeSession::Start() {
   if (account.LongQty != 0 && !account.StockCode.empty())
     replay_.Boxes.StockCode = account.StockCode;
   replay_.ApplyStockCode(replay_.Boxes.StockCode);
+  // The first session opens like '随机训练', with history enough to read the chart.
+  first_session_ = day_data && !found && replay_.LoadRandomWindow(kFirstSessionHistory);
+  if (first_session_) return true;
   replay_.OpenStock();
   return true;
 }

@@ -18,6 +18,8 @@ namespace vorelin {
 
 inline constexpr const char* kResetWarning = "账户初始化将删除所有资金记录！";
 inline constexpr const char* kResetDoneMessage = "账户初始化成功！";
+// Bars before the current one in a new user's first window.
+inline constexpr int kFirstSessionHistory = 100;
 
 class PracticeSession {
  public:
@@ -35,6 +37,8 @@ class PracticeSession {
   // folders, the user's settings, the saved account, the stock code and the stock itself.
   // False (with the message shown) when the journal cannot be read.
   bool Start();
+  // True when Start opened a new user's first window (day data, a random point).
+  bool FirstSession() const { return first_session_; }
   // Settings to config.ini and the account to the journal; false (message shown, the file
   // as it was) on failure, a user name the INI file cannot hold as a section included.
   bool Save();
@@ -65,6 +69,7 @@ class PracticeSession {
   JournalStore journal_;
   StockDirectory directory_;
   ReplayController replay_;
+  bool first_session_ = false;
 };
 
 // The picture of a journal line: root + its sPicPath, with "\" read as a folder separator.

@@ -12,6 +12,7 @@
 #include "common/numbers.h"
 #include "market/bar_columns.h"
 #include "practice/replay_quote.h"
+#include "practice/trade_notice.h"
 #include "practice/trading_rules.h"
 
 namespace vorelin {
@@ -252,15 +253,22 @@ void ReplayController::OpenStock() {
   DisplayUpdate();
 }
 
-bool ReplayController::LoadRandomWindow() {
+bool ReplayController::LoadRandomWindow(int history) {
   chart_.ClearData();
   if (!LoadBaseFile(DataFilePath())) return false;
   auto below = [this](int limit) {
     return limit <= 0 ? 0 : std::uniform_int_distribution<int>(0, limit - 1)(random_);
   };
-  const int end = below(base_.BarCount);
-  int start = below(end);
-  if (end - start > 100) start = end - 100;
+  int end = 0;
+  int start = 0;
+  if (history > 0) {
+    end = std::min(history + below(base_.BarCount - 1 - history), std::max(base_.BarCount - 2, 0));
+    start = std::max(end - history, 0);
+  } else {
+    end = below(base_.BarCount);
+    start = below(end);
+    if (end - start > 100) start = end - 100;
+  }
   chart_.SetShowFs(false);
   chart_.SetShowBoard(false);
   RevealRange(base_, start, end);
@@ -514,7 +522,10 @@ void ReplayController::Trade(bool buy) {
   chart_.SetTradeMarks(training_.trades);
   if (blind_) ++blind_trades_;
   reasons_.Remember(ReasonBox);
-  messages_.Show(buy ? kBoughtMessage : kSoldMessage);
+  if (Boxes.TradeNotice == kTradeNoticeStatusBar && hooks_.trade_notice)
+    hooks_.trade_notice(TradeNoticeText(training_.trades.back()));
+  else
+    messages_.Show(buy ? kBoughtMessage : kSoldMessage);
   DisplayUpdate();
 }
 

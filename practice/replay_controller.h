@@ -51,6 +51,7 @@ struct ReplayHooks {
   std::function<void()> before_next;        // empty the transaction list
   std::function<void()> after_next;         // multi-period window, quotes, intraday view
   std::function<void()> refresh_multi_period;
+  std::function<void(const std::string&)> trade_notice;  // '成交提示' in the status bar
 };
 
 class ReplayController {
@@ -112,8 +113,10 @@ class ReplayController {
   void NextClick();
   void Redraw();
   void OpenStock();
-  // False when the data file cannot be read (nothing shown).
-  bool LoadRandomWindow();
+  // False when the data file cannot be read (nothing shown). With `history` above 0 the
+  // window has that many bars before its current one (fewer only when the file is that
+  // short), and at least one bar is left to step to when the file has one.
+  bool LoadRandomWindow(int history = 0);
   // A random data file's code of the period's folder; empty (with the message) when none.
   std::string PickRandomStock();
   // Shows the revealed rows at n base rows per bar; `label` is the chart's period label

@@ -20,7 +20,7 @@ struct UserKey {
 const UserKey kUserKeys[] = {
     {"当前行", &UserSettings::StartRow, false},
     {"可用资金", &UserSettings::AvailableCash, false},
-    {"股票代码", &UserSettings::StockCode, true},
+    {kStockCodeKey, &UserSettings::StockCode, true},
     {"周期", &UserSettings::Period, true},
     {"买入费率", &UserSettings::BuyFee, true},
     {"卖出费率", &UserSettings::SellFee, true},
@@ -33,6 +33,7 @@ const UserKey kUserKeys[] = {
     {"最低佣金", &UserSettings::RuleMinCommission, true},
     {"最低佣金额", &UserSettings::MinCommission, true},
     {"涨跌停限制", &UserSettings::RulePriceLimits, true},
+    {"成交提示", &UserSettings::TradeNotice, true},
 };
 
 constexpr const char* kUserNameKey = "名称";

@@ -12,6 +12,8 @@ namespace vorelin {
 
 inline constexpr const char* kConfigFileName = "config.ini";
 inline constexpr const char* kSystemSection = "系统设置";
+// The user's key that every save writes: a section without it has never been saved.
+inline constexpr const char* kStockCodeKey = "股票代码";
 
 struct SystemSettings {
   std::string UserName;           // "名称": last user name
@@ -42,6 +44,7 @@ struct UserSettings {
   bool RuleMinCommission = false;      // "最低佣金"
   std::string MinCommission = "5";     // "最低佣金额" (yuan per trade)
   bool RulePriceLimits = false;        // "涨跌停限制"
+  int TradeNotice = 0;                 // "成交提示": 0 a message box per trade, 1 the status bar
 };
 
 // Global keys; the server addresses fall back to 127.0.0.1 and the usual ports.

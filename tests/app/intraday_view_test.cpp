@@ -32,7 +32,7 @@ class IntradayViewTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ReplayController& r = window.Session().Replay();
-    QCOMPARE(r.Boxes.Period, 0);  // a first start replays minute data
+    QCOMPARE(r.Boxes.Period, 1);  // a first start replays day data
     QWidget* chart = window.findChild<QWidget*>("gp1");
     for (int i = 0; i < 5; ++i) QTest::keyClick(chart, Qt::Key_Return);
 

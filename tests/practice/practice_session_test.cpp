@@ -22,6 +22,10 @@ class SessionTest : public ::testing::Test {
     root_.WriteMinuteFile("000001", 2, 240);
     root_.WriteDayFile("600000", 60);
   }
+  // A user the settings file knows, without a saved account: the replay starts at row 0.
+  void KnownUser() const {
+    std::ofstream(root_.path() / "config.ini", std::ios::binary) << "[张三]\r\n股票代码=000001\r\n";
+  }
   std::unique_ptr<PracticeSession> NewSession() {
     auto s = std::make_unique<PracticeSession>(root_.path(), "张三", chart_, messages_,
                                                [](const fs::path&) { return false; });
@@ -33,24 +37,61 @@ class SessionTest : public ::testing::Test {
   RecordingMessages messages_;
 };
 
-TEST_F(SessionTest, FirstStartUsesDefaultsAndAMinuteFile) {
+TEST_F(SessionTest, FirstStartOpensADayWindowWithHistory) {
+  root_.WriteDayFile("600000", 400);
   auto session = NewSession();
   ASSERT_TRUE(session->Start());
   for (const char* folder : {"log", "pic", "DayData", "MinData", "Export", "tick", "fenbi"})
     EXPECT_TRUE(fs::is_directory(root_.path() / folder)) << folder;
   EXPECT_TRUE(fs::exists(root_.path() / "log.mt3"));
   ReplayController& r = session->Replay();
-  EXPECT_EQ(r.Boxes.Period, 0);
-  EXPECT_EQ(r.Boxes.StockCode, "000001");
+  EXPECT_TRUE(session->FirstSession());
+  EXPECT_EQ(r.Boxes.Period, 1);
+  EXPECT_EQ(r.Boxes.StockCode, "600000");
+  EXPECT_EQ(r.Account().StockCode, "600000");
   EXPECT_EQ(r.Account().BuyRate, 0.003);
   EXPECT_EQ(r.Account().SellRate, 0.005);
   EXPECT_EQ(r.Account().Cash, 10000);
+  EXPECT_EQ(r.Base().BarCount, 400);
+  // 100 bars before the current one, and bars left to step to.
+  EXPECT_EQ(chart_.closes.size(), 101u);
+  EXPECT_EQ(r.Base().CurrentRow - r.Base().StartRow, 100);
+  EXPECT_LT(r.Base().CurrentRow, 399);
+  EXPECT_EQ(r.Base().Cursor, r.Base().CurrentRow + 1);
+  EXPECT_EQ(r.Account().Price, chart_.closes.back());
+  EXPECT_TRUE(messages_.shown.empty());
+  r.NextClick();
+  EXPECT_EQ(chart_.closes.size(), 102u);
+}
+
+// A day file shorter than the history: all of it but the last bar, which is left to step to.
+TEST_F(SessionTest, FirstStartOnAShortDayFileShowsAllButTheLastBar) {
+  auto session = NewSession();
+  ASSERT_TRUE(session->Start());
+  ReplayController& r = session->Replay();
+  EXPECT_EQ(r.Boxes.Period, 1);
+  EXPECT_EQ(r.Base().StartRow, 0);
+  EXPECT_EQ(r.Base().CurrentRow, 58);
+  EXPECT_EQ(chart_.closes.size(), 59u);
+}
+
+// Without day data a new user starts on minute data at its first bar, and a returning user
+// always resumes where the saved account left off.
+TEST_F(SessionTest, FirstStartWithoutDayDataUsesAMinuteFile) {
+  fs::remove_all(root_.path() / "DayData");
+  auto session = NewSession();
+  ASSERT_TRUE(session->Start());
+  ReplayController& r = session->Replay();
+  EXPECT_FALSE(session->FirstSession());
+  EXPECT_EQ(r.Boxes.Period, 0);
+  EXPECT_EQ(r.Boxes.StockCode, "000001");
   EXPECT_EQ(r.Base().BarCount, 480);
   EXPECT_EQ(chart_.closes.size(), 1u);
   EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(SessionTest, TenthBarSavesAndARestartResumes) {
+  KnownUser();
   {
     auto session = NewSession();
     ASSERT_TRUE(session->Start());

@@ -221,6 +221,8 @@ TEST(TradingRules, SessionRefusesAndJournalsTheStampDuty) {
   std::string error;
   ASSERT_TRUE(ApplyRulesOption("t1,stamp,min5", r.Boxes, error));
   r.ApplyStockCode("600000");
+  r.Base().StartRow = 0;
+  r.Base().SetCurrentRow(0);  // from the first bar, not the new user's random window
   r.OpenStock();
   for (int i = 0; i < 5; ++i) r.NextClick();  // close 15
   r.QuantityBox = "100";

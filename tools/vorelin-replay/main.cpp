@@ -109,6 +109,12 @@ int Run(int argc, char** argv) {
       code.reset();
     }
     r.ApplyStockCode(code ? *code : r.Boxes.StockCode);
+    // A new user's random first window belongs to its stock; a script that names the stock
+    // or the period starts at the file's first bar.
+    if (session.FirstSession()) {
+      r.Base().StartRow = 0;
+      r.Base().SetCurrentRow(0);
+    }
     r.OpenStock();
   }
   if (blind) session.Replay().BlindTraining();
