@@ -6,6 +6,7 @@
 #include "chart/gp.h"
 #include "chart/image_files.h"
 #include "chart/pane_painter.h"
+#include "chart/readable_canvas.h"
 #include "formula/function_table.h"
 
 namespace vorelin {
@@ -57,7 +58,8 @@ void TGP::DrawOnePane(PaneFormula& formula, PaneFlags& flags, PaneReport& report
   input.program_folder = ProgramFolder;
   input.figures = figures_.Find(&formula, IsTimeSharingPane(formula));
   if (flags.price_pane && &formula == panes_[0].get()) input.trade_marks = &trade_marks_;
-  report = DrawPane(*bitmap, formula, input);
+  ReadableCanvas readable(*bitmap, style_.background);
+  report = DrawPane(readable, formula, input);
   if (!direct) target.Draw(0, y0, *bitmap);
 }
 
@@ -141,6 +143,10 @@ void TGP::DrawTabStrip(int chart_width) {
 
 bool TGP::SaveAllImage(const std::string& file) {
   const bool saved_tab = show_tab_;
+  // Refitting there and back truncates each pane's height twice: the saved heights come
+  // back as they were, so a picture per trade never moves a border.
+  const auto saved_heights = heights_;
+  const int saved_layout_height = layout_height_;
   if (show_tab_) {
     show_tab_ = false;
     ProportionalRefit();
@@ -157,7 +163,8 @@ bool TGP::SaveAllImage(const std::string& file) {
   if (saved_tab) {
     // Back without painting: the tab strip shows again with the next paint.
     show_tab_ = true;
-    ProportionalRefit();
+    heights_ = saved_heights;
+    layout_height_ = saved_layout_height;
     MarkDirty();
   }
   return EndsWithJpg(file) ? WriteJpegFile(file, image) : WriteBmpFile(file, image);

@@ -133,6 +133,20 @@ TEST_F(ChartImageTest, BmpAndJpegAreWrittenAndReadBack) {
   EXPECT_EQ(from_pane.height, chart_->PaneHeight(0));
 }
 
+// One picture per trade: the borders a trainee has not moved stay where they are.
+TEST_F(ChartImageTest, ScreenshotsLeaveThePaneHeightsAsTheyWere) {
+  Feed(300);
+  chart_->EndUpdate();
+  std::vector<int> before;
+  for (int i = 0; i < chart_->TechWindows(); ++i) before.push_back(chart_->PaneHeight(i));
+  const std::string shot = (folder_ / "trade.jpg").string();
+  for (int trade = 0; trade < 20; ++trade) {
+    ASSERT_TRUE(chart_->SaveAllImage(shot));
+    chart_->PaintIfDirty();
+  }
+  for (int i = 0; i < chart_->TechWindows(); ++i) EXPECT_EQ(chart_->PaneHeight(i), before[static_cast<size_t>(i)]) << i;
+}
+
 TEST_F(ChartImageTest, TradeScreenshotHasNoTabStripAndNoCrosshair) {
   Feed(300);
   chart_->SetShowCursor(true);
