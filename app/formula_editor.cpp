@@ -8,6 +8,7 @@
 
 #include "common/text_file.h"
 #include "formula_library/external_import.h"
+#include "formula_library/formula_test_run.h"
 
 namespace vorelin {
 
@@ -42,8 +43,9 @@ TFedit::TFedit(MessageSink& messages, QWidget* parent)
 }
 
 void TFedit::TestClick() {
-  const CompiledView view = CompileForDisplay(Text());
-  ShowTestResult(CompiledViewText(view), !view.ok, view.errorLine);
+  // Compiling alone passes formulas that fail as soon as the chart runs them.
+  const TestRunResult result = RunFormulaTest(Text());
+  ShowTestResult(TestRunText(result), !result.ok, result.errorLine);
 }
 
 bool TFedit::ImportExported(const std::string& exported) {

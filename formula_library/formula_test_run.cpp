@@ -99,6 +99,12 @@ void LoadTestSample(TGS& gs) {
 
 TestRunResult RunFormulaTest(std::string_view text) {
   TestRunResult result;
+  // What the interpreter would refuse before compiling is refused here too, without
+  // compiling a text the chart would never take.
+  if (text.size() > kFormulaTextLimit) {
+    result.error = kTextTooLongMessage;
+    return result;
+  }
   const CompiledView view = CompileForDisplay(text);
   result.program = view.program;
   TGS gs;
@@ -134,8 +140,7 @@ std::string EmptyFormulaMessage(std::string_view name) {
 
 std::string StoredFormulaError(std::string_view name, std::string_view text) {
   if (TrimControl(text).empty()) return EmptyFormulaMessage(name);
-  if (text.size() > kFormulaTextLimit) return kTextTooLongMessage;
-  return CompileForDisplay(text).error;
+  return RunFormulaTest(text).error;
 }
 
 }  // namespace vorelin

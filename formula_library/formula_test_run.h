@@ -24,7 +24,8 @@ struct TestRunResult {
   int errorLine = 0;                 // 1-based source line the error belongs to, 0 unknown
 };
 
-// Compiles `text` for display, then CompileText on a fresh test interpreter.
+// Compiles `text` for display, then CompileText on a fresh test interpreter. A text over
+// the interpreter's size limit is refused with its message and not compiled.
 TestRunResult RunFormulaTest(std::string_view text);
 
 // The message area after 测试公式: the program, "===============", then "测试通过"; or on
@@ -34,8 +35,9 @@ std::string TestRunText(const TestRunResult& result);
 // "公式" + name + "的内容为空!"
 std::string EmptyFormulaMessage(std::string_view name);
 
-// Why a stored formula cannot be loaded: empty when it compiles, else the compile message
-// (an empty formula says so). Errors that depend on the bars show when the chart runs it.
+// Why a stored formula cannot be loaded: empty when it passes the test run, else that
+// run's message (an empty formula says so). Errors that only other bars provoke show when
+// the chart runs it.
 std::string StoredFormulaError(std::string_view name, std::string_view text);
 
 }  // namespace vorelin

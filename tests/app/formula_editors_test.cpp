@@ -43,6 +43,7 @@ class FormulaEditorsTest : public QObject {
   void functionListShowsHelpAndInserts();
   void tfeditTestMarksTheLineOfACompileError();
   void teditfunc1TestRunsOnTheSampleBars();
+  void tfeditTestRunsTheFormulaAndOkAsksAboutWhatItRefuses();
   void convertRewritesTheCompiledProgram();
   void okChecksAndTheQuestionBeforeSavingABrokenFormula();
   void clearEmptiesEverything();
@@ -186,6 +187,24 @@ void FormulaEditorsTest::tfeditTestMarksTheLineOfACompileError() {
   editor.btnTest->click();
   QCOMPARE(editor.mmoText->ErrorLine(), 0);
   QVERIFY(editor.mmoMessage->toPlainText().contains("MA5"));
+}
+
+void FormulaEditorsTest::tfeditTestRunsTheFormulaAndOkAsksAboutWhatItRefuses() {
+  RecordingMessages messages;
+  TFedit editor(messages);
+  editor.edtName->setText("BROKEN");
+  editor.SetText("A:C;\r\nX:MA(C,)+FOO;");
+  Show(editor);
+  editor.btnTest->click();
+  const QStringList shown = Lines(editor.mmoMessage);
+  QCOMPARE(shown.back(), Q("测试错误"));
+  QCOMPARE(editor.mmoText->ErrorLine(), 2);
+  // '确定' asks before keeping what the test refused; No keeps the dialog open.
+  messages.answer = false;
+  editor.findChild<QPushButton*>("btnOk")->click();
+  QCOMPARE(messages.asked.size(), size_t{1});
+  QVERIFY(Q(messages.asked.back()).startsWith(Q("公式有错误:")));
+  QVERIFY(editor.isVisible());
 }
 
 void FormulaEditorsTest::teditfunc1TestRunsOnTheSampleBars() {

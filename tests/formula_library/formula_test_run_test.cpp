@@ -76,6 +76,25 @@ TEST(FormulaTestRun, SampleRecordsGiveCapitalBreadthAndQuote) {
   }
 }
 
+// What compiles but fails as soon as it runs fails the test, at its line, and '确定' asks
+// about it; a text the interpreter refuses for its size is refused without compiling.
+TEST(FormulaTestRun, TheTestRefusesWhatTheChartAndOkRefuse) {
+  const TestRunResult broken = RunFormulaTest("A:C;\r\nX:MA(C,)+FOO;");
+  EXPECT_FALSE(broken.ok);
+  EXPECT_FALSE(broken.error.empty());
+  EXPECT_EQ(broken.errorLine, 2) << broken.error;
+  EXPECT_EQ(StoredFormulaError("", "A:C;\r\nX:MA(C,)+FOO;"), broken.error);
+  TGS chart;
+  LoadTestSample(chart);
+  EXPECT_FALSE(chart.CompileText("A:C;\r\nX:MA(C,)+FOO;"));
+
+  const TestRunResult huge = RunFormulaTest("X:C;\r\n" + std::string(1024 * 1024, ' '));
+  EXPECT_FALSE(huge.ok);
+  EXPECT_TRUE(huge.program.empty());
+  EXPECT_EQ(huge.error, "公式文本超过256KB,无法编译!");
+  EXPECT_EQ(TestRunText(huge), "===============\r\n公式文本超过256KB,无法编译!\r\n===============\r\n测试错误");
+}
+
 TEST(FormulaTestRun, StoredFormulaErrors) {
   EXPECT_EQ(StoredFormulaError("MYMA", "MA5:MA(C,5);"), "");
   EXPECT_EQ(StoredFormulaError("BAD", "X:FOO(C)*2;"), "第1行 函数:FOO 尚不支持!");
