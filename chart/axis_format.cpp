@@ -23,6 +23,15 @@ AxisNumberFormat AxisFormat(int characters, double maximum) {
   return {Format("%%%d.%df", width, decimals), divisor};
 }
 
+std::string FitNumber(const std::string& text, double value, int characters) {
+  if (static_cast<int>(text.size()) <= characters) return text;
+  for (int digits = 3; digits > 1; --digits) {
+    std::string compact = Format("%.*g", digits, value);
+    if (static_cast<int>(compact.size()) <= characters) return compact;
+  }
+  return Format("%.0e", value);
+}
+
 std::string DivisorText(int divisor) {
   if (divisor > 9999) return Format("×%d万", divisor / 10000);
   return Format("×%d", divisor);

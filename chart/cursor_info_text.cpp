@@ -78,7 +78,8 @@ std::string KLineCursorInfo(PaneFormula& formula, const CursorInfoInput& in) {
   Add(text, Format("　 最高:%.2f", high));
   Add(text, Format(" 　最低:%.2f", low));
   Add(text, Format(" 　收盘:%.2f", close));
-  Add(text, Format(" 成交量:%.0f", vol / 100));
+  // Hands of 100 shares, where the volume pane and the board count shares: named.
+  Add(text, Format(" 成交量:%.0f手", vol / 100));
   Add(text, Format(" 成交额:%.2f万", At(formula, "Amount", k) / 10000));
   if (k > 0) {
     const double previous = At(formula, "close", k - 1);

@@ -167,7 +167,9 @@ void OutputDrawer::Legend(const OutputEntry& entry) {
   std::string name = UpperAscii(entry.arguments[0]);
   if (!name.empty() && name[0] == '@') name.clear();
   const std::string text =
-      name + ":" + (value == kChartNoValue ? std::string("-") : Format(painter_.format_.format.c_str(), value));
+      name + ":" + (value == kChartNoValue ? std::string("-")
+                                             : FitNumber(Format(painter_.format_.format.c_str(), value), value,
+                                                         kLegendNumberCharacters));
   canvas_.SetTextColour(pen_.colour);
   canvas_.SetTextBackground(false, 0);
   WriteNumber(canvas_, geo_.l + painter_.title_width_ + legend_offset_ + 2, 2, text);

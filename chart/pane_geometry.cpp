@@ -17,8 +17,16 @@ int PaneGeometry::Y(double v) const {
   // Values far outside the scale (a series the range does not include) land far off the pane;
   // the clamp keeps the arithmetic in range without changing anything visible.
   constexpr double kFar = 1 << 24;
-  const double y = g - std::trunc((v - min) * M) - b;
+  const double offset = std::isfinite(v - min) ? (v - min) * M : (v / 2 - min / 2) * (2 * M);
+  const double y = g - std::trunc(offset) - b;
   return static_cast<int>(std::max(-kFar, std::min(kFar, y)));
+}
+
+double PaneGeometry::ValueBelowTop(double pixels) const {
+  if (M == 0) return max;
+  if (std::isfinite(max - min)) return max - pixels / M;
+  const double f = pixels / PlotHeight();
+  return max * (1 - f) + min * f;
 }
 
 int PaneGeometry::BarAtX(int x) const { return Trunc((x - l) / u) + d; }
@@ -145,7 +153,10 @@ void ComputeScale(PaneFormula& formula, const PaneFlags& flags, bool draws_kline
   }
   geo.max = max;
   geo.min = min;
-  geo.M = max != min ? geo.PlotHeight() / (max - min) : 0;
+  // Halved first when the span itself overflows, so outputs near ±1e308 still get a scale.
+  geo.M = max == min                   ? 0
+          : std::isfinite(max - min) ? geo.PlotHeight() / (max - min)
+                                     : geo.PlotHeight() / 2.0 / (max / 2 - min / 2);
 }
 
 int MinuteIndexToClock(int k) {

@@ -21,6 +21,9 @@ struct PaneGeometry {
   int Centre(int i) const { return X(i) + Trunc(P / 2); }
   int Y(double v) const;
   double ValueAt(int y) const { return max - (y - t) / M; }
+  // The value `pixels` below the plot's top; also for scales whose span overflows a double
+  // (outputs near ±1e308).
+  double ValueBelowTop(double pixels) const;
   // Bar under pixel x: d-based in K-line panes, 0-based in time-sharing panes.
   int BarAtX(int x) const;
   int PlotHeight() const { return g - t - b; }

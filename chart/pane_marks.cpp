@@ -1,6 +1,7 @@
 // Period ticks, the last-price marker, high and low marks, the date axis and the crosshair.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "chart/pane_painter.h"
 #include "common/format.h"
@@ -110,6 +111,10 @@ void PanePainter::DrawHighLowMarks() {
   mark_font.height = 12;
   canvas_.SetFont(mark_font);
   canvas_.SetTextBackground(false, 0);
+  struct Box {
+    int x, y, width, height;
+  };
+  std::vector<Box> written;
   for (int i = p.d; i < end; ++i) {
     const int from = std::max(p.d, i - k);
     const int to = std::min(end - 1, i + k);
@@ -131,11 +136,21 @@ void PanePainter::DrawHighLowMarks() {
     int y = is_high ? bar_y - size.height - 2 : bar_y + 2;
     const int limit = is_high ? p.t : p.g - p.b - size.height - 2;
     const bool clamped = is_high ? y < limit : y > limit;
-    canvas_.SetTextColour(is_high ? kOrange : kDarkGreen);
+    const int before = x;
     if (clamped) {
       y = limit;
-      const int before = x;
       x = clamp_x(x + T(p.u / 2) + size.width / 2 + 2);
+    }
+    // Equal extremes close together would print their digits over each other: the first
+    // one's label stands for them all.
+    const auto covers = [&](const Box& box) {
+      return x < box.x + box.width && box.x < x + size.width && y < box.y + box.height &&
+             box.y < y + size.height;
+    };
+    if (std::any_of(written.begin(), written.end(), covers)) continue;
+    written.push_back({x, y, size.width, size.height});
+    canvas_.SetTextColour(is_high ? kOrange : kDarkGreen);
+    if (clamped) {
       SetPen(kYellow);
       Line(before + size.width / 2, bar_y, x, y + size.height / 2);
     }

@@ -70,7 +70,9 @@ void PanePainter::Line(int x1, int y1, int x2, int y2) {
   canvas_.LineTo(x2, y2);
 }
 
-std::string PanePainter::Number(double value) const { return Format(format_.format.c_str(), value); }
+std::string PanePainter::Number(double value) const {
+  return FitNumber(Format(format_.format.c_str(), value), value, axis_characters_);
+}
 
 PaneReport PanePainter::Draw() {
   canvas_.SetFont(input_.style.font);
@@ -92,9 +94,10 @@ PaneReport PanePainter::Draw() {
   }
   has_scale_ = geo_.bar_count > 0 && geo_.PlotHeight() >= 5 && geo_.e > geo_.d;
   const int char_width = std::max(TextWidth("8"), 1);
+  axis_characters_ = PaneGeometry::Trunc(50.0 / char_width - 1);
   if (has_scale_) {
     ComputeScale(formula_, flags_, draws_klines_, geo_);
-    format_ = AxisFormat(PaneGeometry::Trunc(50.0 / char_width - 1), geo_.max);
+    format_ = AxisFormat(axis_characters_, geo_.max);
     canvas_.SetTextBackground(false, 0);
     if (flags_.time_sharing && flags_.price_pane) {
       DrawTimeSharingPriceAxis();
@@ -111,7 +114,7 @@ PaneReport PanePainter::Draw() {
     DrawTradeMarks();
     DrawDateAxis();
   } else {
-    format_ = AxisFormat(PaneGeometry::Trunc(50.0 / char_width - 1), 0);
+    format_ = AxisFormat(axis_characters_, 0);
   }
   if (flags_.cursor || keyboard_) DrawCrosshair();
   if (has_scale_ && flags_.drawings_shown && input_.figures) DrawStoredFigures(canvas_, *input_.figures, geo_);
@@ -199,7 +202,7 @@ void PanePainter::DrawTimeSharingPriceAxis() {
   const bool has_prev = prev != kChartNoValue;
   for (int i = 0; i < n; ++i) {
     const int y = PaneGeometry::Trunc(i * c) + p.t;
-    const double v = (p.max - i * c / p.M) / format_.divisor;
+    const double v = p.ValueBelowTop(i * c) / format_.divisor;
     SetPen(flags_.frame_colour);
     Line(p.l, y, p.w - p.r, y);
     Colour colour = kWhite;
@@ -228,7 +231,7 @@ void PanePainter::DrawTimeSharingVolumeAxis() {
     const int y = PaneGeometry::Trunc(i * c) + p.t;
     SetPen(flags_.frame_colour, 1, PenStyle::kDot);
     Line(p.l, y, p.w - p.r, y);
-    const std::string text = Number(std::fabs(p.max - i * c / p.M) / format_.divisor);
+    const std::string text = Number(std::fabs(p.ValueBelowTop(i * c)) / format_.divisor);
     const int label_y = std::max(y - 6, 0);
     if (flags_.left_axis) WriteNumber(canvas_, p.l - TextWidth(text) - 2, label_y, text);
     if (flags_.right_axis) WriteNumber(canvas_, p.w - p.r, label_y, text);
@@ -240,7 +243,7 @@ void PanePainter::DrawKLineAxis() {
   const int n = std::min(PaneGeometry::Trunc(static_cast<double>(p.g - p.t - p.b) / (p.h + 6)) + 1, 4);
   const double c = static_cast<double>(p.g - p.t - p.b) / n;
   for (int i = 0; i <= n; ++i) {
-    double v = (p.max - i * c / p.M) / format_.divisor;
+    double v = p.ValueBelowTop(i * c) / format_.divisor;
     if (i == 0) v = p.max / format_.divisor;
     if (i == n) v = p.min / format_.divisor;
     canvas_.SetTextColour(v > 0 ? kRed : v < 0 ? kDarkGreen : kWhite);

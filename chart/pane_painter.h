@@ -83,6 +83,7 @@ class PanePainter {
   const PaneFlags& flags_;
   PaneGeometry geo_;
   AxisNumberFormat format_;
+  int axis_characters_ = 7;  // characters that fit the 50-pixel axis
   bool draws_klines_ = false;
   bool has_scale_ = false;
   bool keyboard_ = false;
