@@ -105,6 +105,7 @@ void TfrmDzq::Layout() {
     const ChartPlace place =
         MultiPeriodPlace(logic_->LayoutCount(), k, client_->width(), client_->height());
     Chart(k).setGeometry(place.left, place.top, place.width, place.height);
+    Chart(k).setVisible(place.width > 0 && place.height > 0);
   }
 }
 

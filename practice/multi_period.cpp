@@ -55,13 +55,16 @@ MultiPeriodSlot MultiPeriodSlotOf(int mode, int position) {
 }
 
 ChartPlace MultiPeriodPlace(int count, int position, int width, int height) {
-  const double columns = count == 4 ? 2.1 : 3.1;
-  const double rows = count == 9 ? 3.1 : 2.1;
+  const int columns = count == 4 ? 2 : 3;
+  const int rows = count == 9 ? 3 : 2;
+  const int column = position % 3;
+  const int row = position / 3;
+  if (column >= columns || row >= rows) return {};
   ChartPlace place;
-  place.width = static_cast<int>(width / columns);
-  place.height = static_cast<int>(height / rows);
-  place.left = position % 3 * place.width;
-  place.top = position / 3 * place.height;
+  place.left = column * (width / columns);
+  place.top = row * (height / rows);
+  place.width = column == columns - 1 ? width - place.left : width / columns;
+  place.height = row == rows - 1 ? height - place.top : height / rows;
   return place;
 }
 

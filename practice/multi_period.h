@@ -41,8 +41,9 @@ struct ChartPlace {
 };
 
 // Where chart `position` goes in a client area of `width` × `height` with `count` charts
-// (4, 6 or 9) in view. All nine are always placed; with fewer in view the others start at
-// the right and bottom edges and show as slivers.
+// (4, 6 or 9) in view: 2 × 2, 3 × 2 or 3 × 3 from the top left, tiling the area exactly (the
+// last column and row take what division leaves). A chart out of view gets an empty place
+// and is hidden, so no sliver of it shows at an edge.
 ChartPlace MultiPeriodPlace(int count, int position, int width, int height);
 
 // The formula of the small charts, written into a data root that lacks it: K-lines with

@@ -111,10 +111,11 @@ class MultiPeriodWindowTest : public QObject {
       QCOMPARE(pane.DrawK(), 1);
       QCOMPARE(pane.ParameterValues(), (std::vector<double>{5, 10, 20}));
     }
-    // Four in view: chart 4 ends inside the client area, chart 2 starts near its right edge.
-    const QRect four = dzq.Chart(4).geometry();
-    QVERIFY(four.right() < dzq.width() && four.width() > dzq.width() / 3);
-    QVERIFY(dzq.Chart(2).geometry().left() > dzq.width() * 9 / 10);
+    // Four in view tile the client area; the other five are hidden, no sliver at any edge.
+    const QWidget* client = dzq.Chart(4).parentWidget();
+    QCOMPARE(dzq.Chart(4).geometry().bottomRight(), client->rect().bottomRight());
+    for (int k : {0, 1, 3, 4}) QVERIFY(dzq.Chart(k).isVisible());
+    for (int k : {2, 5, 6, 7, 8}) QVERIFY(!dzq.Chart(k).isVisible());
 
     auto revealed = [&r] { return r.Base().CurrentRow - r.Base().StartRow + 1; };
     auto current_close = [&r] { return r.Base().Bars[static_cast<size_t>(r.Base().CurrentRow)].close; };
@@ -131,6 +132,14 @@ class MultiPeriodWindowTest : public QObject {
       }
     }
     QCOMPARE(Bars(dzq.Chart(6)), 0);
+
+    RunMenuItem(dzq, 0, "六图");
+    QCOMPARE(dzq.Chart(5).geometry().bottomRight(), client->rect().bottomRight());
+    for (int k = 0; k < 9; ++k) QCOMPARE(dzq.Chart(k).isVisible(), k < 6);
+    RunMenuItem(dzq, 0, "九图");
+    QCOMPARE(dzq.Logic().LayoutCount(), 9);
+    QCOMPARE(dzq.Chart(8).geometry().bottomRight(), client->rect().bottomRight());
+    for (int k = 0; k < 9; ++k) QVERIFY(dzq.Chart(k).isVisible());
 
     AnswerPeriodBox("10");
     RunMenuItem(dzq, 6, "自定义周期");
@@ -157,9 +166,6 @@ class MultiPeriodWindowTest : public QObject {
     QCOMPARE(dzq.FocusedChart(), 2);
     popup->close();
 
-    RunMenuItem(dzq, 0, "九图");
-    QCOMPARE(dzq.Logic().LayoutCount(), 9);
-    QVERIFY(dzq.Chart(8).geometry().right() < dzq.width());
     RunMenuItem(dzq, 3, "显示指标栏");
     QVERIFY(dzq.Chart(3).Chart().ShowTab());
 

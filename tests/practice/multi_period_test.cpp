@@ -242,22 +242,36 @@ TEST_F(MultiPeriodTest, DoubleClickSwitchesTheMainChartButNeverToZero) {
   EXPECT_EQ(main_.closes.size(), 8u);
 }
 
-TEST(MultiPeriodPlaceTest, ChartsAreCutFromTheClientArea) {
+TEST(MultiPeriodPlaceTest, ChartsInViewTileTheClientAreaAndNoOtherShows) {
   struct Case {
     const char* name;
     int count, position;
     ChartPlace place;
   };
   const Case cases[] = {
-      {"four: the lower right quarter", 4, 4, {476, 333, 476, 333}},
-      {"four: a sliver at the right edge", 4, 2, {952, 0, 476, 333}},
-      {"four: a sliver at the bottom", 4, 6, {0, 666, 476, 333}},
-      {"six: the middle of the second row", 6, 4, {322, 333, 322, 333}},
-      {"six: the third row at the bottom edge", 6, 8, {644, 666, 322, 333}},
-      {"nine: the last", 9, 8, {644, 450, 322, 225}},
+      {"four: the upper left quarter", 4, 0, {0, 0, 500, 350}},
+      {"four: the lower right quarter", 4, 4, {500, 350, 500, 350}},
+      {"four: no sliver at the right edge", 4, 2, {}},
+      {"four: no sliver at the bottom", 4, 6, {}},
+      {"six: the middle of the second row", 6, 4, {333, 350, 333, 350}},
+      {"six: the last column takes the remainder", 6, 5, {666, 350, 334, 350}},
+      {"six: no third row", 6, 8, {}},
+      {"nine: the first", 9, 0, {0, 0, 333, 233}},
+      {"nine: the last reaches both edges", 9, 8, {666, 466, 334, 234}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MultiPeriodPlace(c.count, c.position, 1000, 700), c.place) << c.name;
+  // At every count the charts in view cover the area once, at the smallest screen too.
+  for (int count : {4, 6, 9}) {
+    long long area = 0;
+    for (int k = 0; k < 9; ++k) {
+      const ChartPlace p = MultiPeriodPlace(count, k, 1366 - 200, 768 - 150);
+      area += static_cast<long long>(p.width) * p.height;
+      EXPECT_LE(p.left + p.width, 1166);
+      EXPECT_LE(p.top + p.height, 618);
+    }
+    EXPECT_EQ(area, 1166LL * 618) << count;
+  }
 }
 
 TEST_F(MultiPeriodTest, OnlyFourSixAndNineAreLayoutCounts) {
