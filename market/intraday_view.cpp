@@ -13,6 +13,8 @@ namespace vorelin {
 
 std::string InvalidDateText(int date) { return Format("'%d' 不是有效的日期", date); }
 
+std::string NoMinuteDataText(int date) { return Format("%d没有分时数据", date); }
+
 bool IntradayView::Open(int date, const TStockDirEntry* stock, std::string_view play_speed_text,
                         std::string& error) {
   host_.EnsureQuoteReceiver();
@@ -39,6 +41,8 @@ bool IntradayView::Open(int date, const TStockDirEntry* stock, std::string_view 
     if (!cached.empty()) {
       LoadPoints(cached);
       host_.SetTickTimer(true, tick_interval_ms_);
+    } else {
+      host_.ShowMessage(NoMinuteDataText(date));
     }
     PublishDayTrades();
     return true;
@@ -71,7 +75,11 @@ void IntradayView::PublishDayTrades() {
 }
 
 void IntradayView::OnMinuteAnswer(const std::vector<TMinutePoint>& points) {
-  if (points.empty()) return;
+  // An empty grid alone would not say why nothing comes.
+  if (points.empty()) {
+    host_.ShowMessage(NoMinuteDataText(requested_date_));
+    return;
+  }
   host_.SetFsFull(false);
   LoadPoints(points);
   if (has_stock_ && IsSafeStockCode(stock_.Code()))

@@ -47,6 +47,8 @@ class IntradayHost {
 
 // The message that stops opening a day that is no calendar date.
 std::string InvalidDateText(int date);
+// "20240305没有分时数据": the day's file or the quote server's answer holds no minute.
+std::string NoMinuteDataText(int date);
 
 class IntradayView {
  public:

@@ -2,6 +2,8 @@
 // a request; the tick step; the transaction answers and their file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "market/intraday_file.h"
 #include "market/intraday_view.h"
 #include "temp_folder.h"
@@ -98,6 +100,15 @@ TEST_F(ViewFixture, FirstOpeningAsksSecondReadsTheFile) {
   EXPECT_EQ(view.TickPosition(), 0);
 }
 
+TEST_F(ViewFixture, AnEmptyAnswerSaysTheDayHasNoMinuteData) {
+  ASSERT_TRUE(view.Open(20240105, &stock, "3", error));
+  host.calls.clear();
+  view.OnMinuteAnswer({});
+  EXPECT_EQ(host.calls, std::vector<std::string>{"show 20240105没有分时数据"});
+  EXPECT_TRUE(view.Points().empty());
+  EXPECT_FALSE(std::filesystem::exists(root.Path() / "tick" / "60000020240105.bin"));
+}
+
 TEST_F(ViewFixture, TooEarlyInvalidAndWithoutStock) {
   ASSERT_TRUE(view.Open(20000105, &stock, "3", error));
   EXPECT_EQ(host.calls.back(), "show 当前日期太早，不支持分时数据！");
@@ -117,7 +128,9 @@ TEST_F(ViewFixture, CachedFileEdgeCases) {
   ASSERT_TRUE(view.Open(20240105, &stock, "3", error));
   EXPECT_TRUE(view.Points().empty());
   EXPECT_FALSE(host.timer_on);
-  EXPECT_EQ(host.calls.back(), "clear");  // no request for a cached (if empty) day
+  // No request for a cached (if empty) day, and a word why the grid stays empty.
+  EXPECT_EQ(host.calls.back(), "show 20240105没有分时数据");
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "minutes 600000 20240105"), 0);
 
   view.SetReferenceHigh(10.0);
   ASSERT_TRUE(WriteIntradayFile(path, {{0, 5.0f, 1}}));
