@@ -204,6 +204,10 @@ void ChartWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F3: emit SellRequested(); return;
     case Qt::Key_F5: emit IntradayToggleRequested(); return;
     case Qt::Key_Space: emit TickToggleRequested(); return;
+    case Qt::Key_Backspace: emit PreviousBarRequested(); return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: emit PlaySpeedStepRequested(+1); return;
+    case Qt::Key_Minus: emit PlaySpeedStepRequested(-1); return;
     default: break;
   }
   Chart().KeyDown(KeyOf(event->key()), modifiers);

@@ -64,6 +64,10 @@ class ChartWidget final : public QWidget, public ChartHost {
   void SellRequested();
   void IntradayToggleRequested();
   void TickToggleRequested();
+  // Backspace: '上一K线'.
+  void PreviousBarRequested();
+  // '+' (or '=', the same key unshifted) plays faster, '-' slower.
+  void PlaySpeedStepRequested(int faster);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

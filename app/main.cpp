@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   vorelin::TForm1 window(root, user, messages);
   window.AttachLoginLink(startup.Link());
   messages.SetParent(&window);
+  window.FitToScreen();
   window.show();
   return app.exec();
 }

@@ -22,6 +22,8 @@
 #include "common/ini_file.h"
 #include "net/login_replies.h"
 #include "practice/account_display.h"
+#include "practice/replay_status.h"
+#include "practice/trade_notice.h"
 
 namespace vorelin {
 namespace {
@@ -146,7 +148,8 @@ TForm1::TForm1(std::filesystem::path root, std::string user, MessageSink& messag
     UpdateDisplay();
     gp1_->setFocus();
   });
-  resize(1280, 760);
+  WireKeys();
+  resize(kDesignWidth, kDesignHeight);
 }
 
 TForm1::~TForm1() = default;
@@ -245,6 +248,12 @@ QWidget* TForm1::BuildChartPage() {
   edtgpdm_->installEventFilter(this);
   status->addWidget(code_label);
   status->addWidget(edtgpdm_);
+  replay_status_ = new QLabel;
+  replay_status_->setObjectName("lblReplayStatus");
+  status->addWidget(replay_status_);
+  notice_ = new QLabel;
+  notice_->setObjectName("lblNotice");
+  status->addWidget(notice_, 1);
   auto* keys = new QLabel(Q("回车：下一K线    F2：买入    F3：卖出"));
   keys->setObjectName("lblKeys");
   status->addPermanentWidget(keys);
@@ -346,10 +355,11 @@ void TForm1::BuildMenus() {
   connect(mnu_line_, &QAction::triggered, this, &TForm1::ShowDrawingTools);
 
   QMenu* help = menuBar()->addMenu(Q("帮助"));
-  connect(help->addAction(Q("使用说明")), &QAction::triggered, this, [this] {
-    const std::filesystem::path readme = std::filesystem::path(VORELIN_SOURCE_DIR) / "README.md";
-    OpenInShell(readme);
-  });
+  connect(help->addAction(Q("使用说明")), &QAction::triggered, this, &TForm1::ShowManual);
+  QAction* keys = help->addAction(Q("快捷键列表"));
+  keys->setObjectName("actKeyList");
+  keys->setShortcut(Qt::Key_F1);
+  connect(keys, &QAction::triggered, this, &TForm1::ShowKeyList);
   connect(help->addAction(Q("版本升级")), &QAction::triggered, this, &TForm1::VersionClick);
   connect(help->addAction(Q("关于")), &QAction::triggered, this,
           [this] { messages_.Show(std::string("当前版本：") + VORELIN_VERSION); });
@@ -392,10 +402,7 @@ void TForm1::WireSidePanel() {
   connect(s.btnNext, &QPushButton::clicked, this, &TForm1::NextClick);
   connect(s.btnBtnBuyOpen, &QPushButton::clicked, this, &TForm1::BuyClick);
   connect(s.btnBuyClose, &QPushButton::clicked, this, &TForm1::SellClick);
-  connect(s.btnPri, &QPushButton::clicked, this, [this, &r] {
-    r.PreviousBar();
-    UpdateDisplay();
-  });
+  connect(s.btnPri, &QPushButton::clicked, this, &TForm1::PreviousBarClick);
   connect(s.btnBtnsjhg, &QPushButton::clicked, this, [this, &r] {
     r.RandomTraining();
     PushBoxes();
@@ -454,6 +461,8 @@ void TForm1::WireSettingsPage() {
   connect(p.cbbCszj, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     if (started_) session_->CapitalChanged(text.toStdString());
   });
+  connect(p.cbbTradeNotice, &QComboBox::currentIndexChanged, this,
+          [&r](int index) { r.Boxes.TradeNotice = index; });
   connect(p.edtbfjg, &QLineEdit::textEdited, this, [this, &r](const QString& text) {
     r.SetPlaySpeed(text.toStdString());
     SyncPlayTimer();
@@ -479,6 +488,7 @@ void TForm1::WireReplayHooks() {
     intraday_->AfterStep();
   };
   hooks.refresh_multi_period = [this] { RefreshMultiPeriod(); };
+  hooks.trade_notice = [this](const std::string& text) { ShowNotice(text); };
   session_->Replay().SetHooks(std::move(hooks));
 }
 
@@ -488,6 +498,7 @@ bool TForm1::StartSession() {
   side_->edtzhmc->setText(Q(user_));
   side_->ShowReasons(session_->Replay().Reasons().Items());
   PushBoxes();
+  RestoreWindowLayout();
   UpdateDisplay();
   IniFile ini;
   ini.Load(session_->ConfigPath());
@@ -506,6 +517,7 @@ void TForm1::PushBoxes() {
   settings_->edtmrfl->setText(Q(b.BuyFee));
   settings_->edtmcfl->setText(Q(b.SellFee));
   settings_->edtbfjg->setText(Q(b.PlaySpeed));
+  settings_->cbbTradeNotice->setCurrentIndex(b.TradeNotice == kTradeNoticeStatusBar ? 1 : 0);
   ShowDrawingTools(b.DrawingTools);
   settings_->ShowRules(b);
   // The date picker starts on the bar shown last, a date the data has (and no blind one).
@@ -532,6 +544,7 @@ void TForm1::UpdateDisplay() {
   side_->edtqhmmsl->setText(Q(r.QuantityBox));
   side_->btnBlindTraining->setText(Q(r.Blind() ? kEndBlindCaption : kBlindTrainingCaption));
   if (r.Blind() != edtgpdm_->isReadOnly()) ShowCodeBox();
+  replay_status_->setText(Q(ReplayStatusText(StatusOf(r))));
   SetCaption(caption_override_);
 }
 
@@ -615,6 +628,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (session_->ConfirmClose()) {
+    SaveWindowLayout();
     tmrautorun_->stop();
     intraday_->Shutdown();
     event->accept();

@@ -3,6 +3,7 @@
 // menus and the timers. Each handler is one call into the practice session or the chart.
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTabWidget>
@@ -30,6 +31,9 @@
 namespace vorelin {
 
 inline constexpr const char* kMainWindowCaption = "Vorelin训练系统";
+// The size the window's pages and side panel are laid out for.
+inline constexpr int kDesignWidth = 1280;
+inline constexpr int kDesignHeight = 760;
 
 class TForm1 final : public QMainWindow {
   Q_OBJECT
@@ -49,6 +53,9 @@ class TForm1 final : public QMainWindow {
   void AttachLoginLink(QtLoginLink& link);
   // Loads the user's settings and account and opens the stock (the first show does it).
   bool StartSession();
+  // Before the first show: the design size, centred, when the screen's work area holds it,
+  // else maximised. A layout the user left replaces it when the window first shows.
+  void FitToScreen();
 
   // The commands of the buttons and keys.
   void NextClick();
@@ -92,6 +99,18 @@ class TForm1 final : public QMainWindow {
   void AccountsClick();
   // The window caption: the given text, or the product caption with the stock.
   void SetCaption(const std::string& caption);
+  // Keys of the chart beyond the chart's own, and the windows of the help menu
+  // (main_window_keys.cpp).
+  void WireKeys();
+  void PreviousBarClick();
+  void StepPlaySpeed(int faster);
+  void ShowKeyList();
+  void ShowManual();
+  // One line in the status bar: a trade under '成交提示', the play speed after '+' or '-'.
+  void ShowNotice(const std::string& text);
+  // The window as the user left it (main_window_layout.cpp).
+  void RestoreWindowLayout();
+  void SaveWindowLayout();
 
   std::filesystem::path root_;
   std::string user_;
@@ -111,6 +130,8 @@ class TForm1 final : public QMainWindow {
   JournalPage* journal_;
   std::unique_ptr<TForm5> picture_window_;
   QLineEdit* edtgpdm_;
+  QLabel* replay_status_;
+  QLabel* notice_;
   QWidget* left_bar_;
   DrawingToolPanel* pnltool_;
   QAction* mnu_line_ = nullptr;

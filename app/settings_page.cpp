@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "practice/trade_notice.h"
+
 namespace vorelin {
 
 SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
@@ -55,6 +57,10 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
   edtbfjg->setObjectName("edtbfjg");
   form->addRow(QString::fromUtf8("初始资金"), cbbCszj);
   form->addRow(QString::fromUtf8("播放间隔（x0.1 秒）"), edtbfjg);
+  cbbTradeNotice = new QComboBox;
+  cbbTradeNotice->setObjectName("cbbTradeNotice");
+  for (const char* choice : kTradeNoticeChoices) cbbTradeNotice->addItem(QString::fromUtf8(choice));
+  form->addRow(QString::fromUtf8("成交提示"), cbbTradeNotice);
   column->addWidget(account);
 
   auto* rules = new QGroupBox(QString::fromUtf8("A股交易规则"));

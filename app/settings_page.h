@@ -35,6 +35,7 @@ class SettingsPage final : public QWidget {
   QPushButton* btnDefaultFees;
   QComboBox* cbbCszj;
   QLineEdit* edtbfjg;
+  QComboBox* cbbTradeNotice;  // '成交提示': message box or status bar
   QPushButton* btnSaveSettings;
   QPushButton* btnResetAccount;
   QLabel* lblServers;
