@@ -1,7 +1,8 @@
 #include "app/key_list_dialog.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <iterator>
 
@@ -24,12 +25,19 @@ KeyListDialog::KeyListDialog(QWidget* parent) : QDialog(parent) {
   }
   tblKeys->resizeColumnsToContents();
   tblKeys->horizontalHeader()->setStretchLastSection(true);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* close = new QPushButton(QString::fromUtf8("关闭"));
+  close->setObjectName("btnClose");
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tblKeys);
-  layout->addWidget(buttons);
-  resize(520, 440);
+  layout->addLayout(buttons);
+  // Every row in view without scrolling.
+  tblKeys->resizeRowsToContents();
+  const int rows_height = tblKeys->verticalHeader()->length() + tblKeys->horizontalHeader()->height();
+  resize(560, rows_height + 80);
 }
 
 }  // namespace vorelin

@@ -170,13 +170,20 @@ void PanePainter::DrawDateAxis() {
   if (!date || p.d >= date.count) return;
   canvas_.SetTextColour(flags_.frame_colour);
   canvas_.SetTextBackground(false, 0);
-  canvas_.TextOut(p.X(p.d), axis_y + 4, Format("%d年", T(date[p.d]) / 10000));
+  const std::string year = Format("%d年", T(date[p.d]) / 10000);
+  canvas_.TextOut(p.X(p.d), axis_y + 4, year);
+  // Months closer together than their labels (long periods, narrow bars) keep their tick
+  // but only the labels that fit beside the last one written.
+  int free_x = p.X(p.d) + TextWidth(year) + 2;
   for (int i = p.d + 1; i < std::min(p.e, date.count); ++i) {
     const int month = T(date[i]) % 10000 / 100;
     if (month == T(date[i - 1]) % 10000 / 100) continue;
     SetPen(flags_.frame_colour);
     Line(p.X(i), axis_y, p.X(i), p.g);
-    canvas_.TextOut(p.X(i) + 2, axis_y + 4, Format("%d", month));
+    const std::string label = Format("%d", month);
+    if (p.X(i) + 2 < free_x) continue;
+    canvas_.TextOut(p.X(i) + 2, axis_y + 4, label);
+    free_x = p.X(i) + 2 + TextWidth(label) + 2;
   }
 }
 

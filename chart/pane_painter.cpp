@@ -136,7 +136,8 @@ PaneReport PanePainter::Draw() {
 void PanePainter::DrawTitle() {
   if (!flags_.title) return;
   const std::string text = PaneTitle(formula_, flags_);
-  canvas_.SetTextColour(InvertColour(input_.style.background));
+  // On the focused pane's dark box the title is white in either theme.
+  canvas_.SetTextColour(flags_.focused ? kWhite : InvertColour(input_.style.background));
   canvas_.SetTextBackground(flags_.focused, 0x800040);
   canvas_.TextOut(geo_.l + 2, 2, text);
   canvas_.SetTextBackground(false, 0);

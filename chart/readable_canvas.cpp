@@ -1,6 +1,7 @@
 #include "chart/readable_canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vorelin {
 namespace {
@@ -15,9 +16,13 @@ constexpr int kCloseDistance = 120;
 // readable on the mid-grey boxes some texts sit on (the last-price marker).
 constexpr int kContrast = 200;
 
+// Brightness nearer than this is lost too, whatever the hue: yellow on white, blue on black.
+constexpr int kCloseBrightness = 32;
+
 bool Close(Colour a, Colour b) {
   const int r = RedOf(a) - RedOf(b), g = GreenOf(a) - GreenOf(b), bl = BlueOf(a) - BlueOf(b);
-  return r * r + g * g + bl * bl < kCloseDistance * kCloseDistance;
+  return r * r + g * g + bl * bl < kCloseDistance * kCloseDistance ||
+         std::abs(Brightness(a) - Brightness(b)) < kCloseBrightness;
 }
 
 }  // namespace
@@ -38,6 +43,22 @@ Colour ReadableOn(Colour colour, Colour background) {
   const double t = own < 255 ? static_cast<double>(target - own) / (255 - own) : 0.0;
   auto lift = [&](int v) { return channel(v + (255 - v) * t); };
   return Rgb(lift(RedOf(colour)), lift(GreenOf(colour)), lift(BlueOf(colour)));
+}
+
+void ReadableCanvas::SetTextColour(Colour colour) {
+  text_colour_ = colour;
+  ApplyTextColour();
+}
+
+void ReadableCanvas::SetTextBackground(bool opaque, Colour background) {
+  opaque_text_ = opaque;
+  text_box_ = background;
+  target_.SetTextBackground(opaque, background);
+  ApplyTextColour();
+}
+
+void ReadableCanvas::ApplyTextColour() {
+  target_.SetTextColour(ReadableOn(text_colour_, opaque_text_ ? text_box_ : background_));
 }
 
 void ReadableCanvas::SetPen(const Pen& pen) {

@@ -1,7 +1,7 @@
 // Lines and texts stay readable on the chart's background: a pen or text colour close to it
 // (a white line on the white theme, a dark blue one on the black) is drawn in a contrasting
-// shade of the same hue. Fills are left alone: hollow bars fill with the background on
-// purpose.
+// shade of the same hue; a text on an opaque box is kept readable on the box instead. Fills
+// are left alone: hollow bars fill with the background on purpose.
 #pragma once
 
 #include <memory>
@@ -25,10 +25,8 @@ class ReadableCanvas final : public Canvas {
   void SetBrush(const Brush& brush) override { target_.SetBrush(brush); }
   void SetFont(const Font& font) override { target_.SetFont(font); }
   const Font& CurrentFont() const override { return target_.CurrentFont(); }
-  void SetTextColour(Colour colour) override { target_.SetTextColour(ReadableOn(colour, background_)); }
-  void SetTextBackground(bool opaque, Colour background) override {
-    target_.SetTextBackground(opaque, background);
-  }
+  void SetTextColour(Colour colour) override;
+  void SetTextBackground(bool opaque, Colour background) override;
   void MoveTo(int x, int y) override { target_.MoveTo(x, y); }
   void LineTo(int x, int y) override { target_.LineTo(x, y); }
   void Rectangle(int left, int top, int right, int bottom) override {
@@ -58,8 +56,13 @@ class ReadableCanvas final : public Canvas {
   RgbImage ReadPixels() const override { return target_.ReadPixels(); }
 
  private:
+  void ApplyTextColour();
+
   Canvas& target_;
   Colour background_;
+  Colour text_colour_ = 0xFFFFFF;  // as asked for, before it is made readable
+  bool opaque_text_ = false;
+  Colour text_box_ = 0;
 };
 
 }  // namespace vorelin

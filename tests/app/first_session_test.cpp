@@ -31,7 +31,7 @@ QString Dashed(const std::string& date) {
   return QString::fromStdString(date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2));
 }
 
-QAction* MenuAction(QMainWindow& window, const QString& caption) {
+QAction* FindMenuAction(QMainWindow& window, const QString& caption) {
   for (QAction* menu : window.menuBar()->actions())
     for (QAction* action : menu->menu()->actions())
       if (action->text() == caption) return action;
@@ -148,7 +148,7 @@ class FirstSessionTest : public QObject {
               help.txtManual->toPlainText().contains(Q("使用"));
       help.reject();
     });
-    QAction* manual = MenuAction(window, Q("使用说明"));
+    QAction* manual = FindMenuAction(window, Q("使用说明"));
     QVERIFY(manual != nullptr);
     manual->trigger();
     QVERIFY(shown);

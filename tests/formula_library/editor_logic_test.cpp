@@ -136,9 +136,11 @@ TEST(EditorOk, ABrokenFormulaIsSavedOnlyWhenConfirmed) {
   messages.answer = true;
   EXPECT_TRUE(ConfirmSaveOfBrokenFormula("X:(C+O;", messages));
   EXPECT_EQ(messages.asked.back(), SaveBrokenFormulaQuestion("第 1 行:括号不配匹"));
-  // A formula that compiles is saved as it is; what the bars make of it shows in the chart.
+  // A formula that compiles but fails as soon as it runs is asked about too, with the run's
+  // message.
   EXPECT_TRUE(ConfirmSaveOfBrokenFormula("X:FOO(1);", messages));
-  EXPECT_EQ(messages.asked.size(), 2u);
+  ASSERT_EQ(messages.asked.size(), 3u);
+  EXPECT_NE(messages.asked.back().find("不存在函数:foo"), std::string::npos) << messages.asked.back();
 }
 
 TEST(EditorCompile, TFeditShowsTheProgramAndWhereItStopped) {

@@ -3,7 +3,9 @@
 // and text readable on the white theme as on the black.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <regex>
@@ -33,6 +35,9 @@ class ChartReading : public ::testing::Test {
   // Every call of one repaint: the back buffer's and those of the pane bitmaps drawn on it.
   std::vector<std::string> Repaint() {
     texts_.clear();
+    // The back buffer lives from one repaint to the next: only this one's calls count.
+    if (const Canvas* previous = chart_.BackBuffer())
+      const_cast<RecordingCanvas&>(dynamic_cast<const RecordingCanvas&>(*previous)).ClearLog();
     chart_.RepaintChart();
     const auto& buffer = dynamic_cast<const RecordingCanvas&>(*chart_.BackBuffer());
     std::vector<std::string> calls = buffer.Log();
@@ -118,6 +123,39 @@ TEST_F(ChartReading, EqualHighsAndLowsGetOneLabelEach) {
                    std::abs(boxes[a].y - boxes[b].y) < 12);
 }
 
+// A new month at every bar: the date axis keeps a tick per month but writes only the month
+// labels that fit beside the one before.
+TEST_F(ChartReading, DateAxisLabelsDoNotOverlap) {
+  std::vector<double> date(60), time(60, 0), price(60, 10), vol(60, 1000), amount(60, 1e5);
+  for (int i = 0; i < 60; ++i) date[i] = (2019 + i / 12) * 10000 + (i % 12 + 1) * 100 + 15;
+  chart_.SetSeries("date", date, false);
+  chart_.SetSeries("time", time, false);
+  for (const char* name : {"open", "high", "low", "close"}) chart_.SetSeries(name, price, false);
+  chart_.SetSeries("amount", amount, false);
+  chart_.SetSeries("vol", vol, true);
+  const std::vector<std::string> calls = Repaint();
+  const std::regex label(R"(^text (-?\d+),(-?\d+) '(\d+年|\d+)' )");
+  std::map<int, std::vector<std::pair<int, int>>> rows;  // y -> (x, width)
+  std::set<int> axis_rows;                                // rows with a year label
+  for (const std::string& call : calls) {
+    std::smatch m;
+    if (!std::regex_search(call, m, label)) continue;
+    const std::string text = m[3];
+    const bool year = text.find("年") != std::string::npos;
+    if (year) axis_rows.insert(std::stoi(m[2]));
+    rows[std::stoi(m[2])].push_back({std::stoi(m[1]), year ? 6 * 4 + 12 : 6 * static_cast<int>(text.size())});
+  }
+  bool axis_seen = false;
+  for (auto& [y, labels] : rows) {
+    if (!axis_rows.count(y) || labels.size() < 5) continue;
+    axis_seen = true;
+    std::sort(labels.begin(), labels.end());
+    for (size_t k = 1; k < labels.size(); ++k)
+      EXPECT_GE(labels[k].first, labels[k - 1].first + labels[k - 1].second) << "row " << y << " label " << k;
+  }
+  EXPECT_TRUE(axis_seen);
+}
+
 // Outputs at ±1e308: the axis and the legend show compact numbers inside the pane, never
 // "inf", and both lines are drawn inside the plot.
 TEST_F(ChartReading, OutputsNearTheLimitsOfADoubleStayReadable) {
@@ -138,14 +176,13 @@ TEST_F(ChartReading, OutputsNearTheLimitsOfADoubleStayReadable) {
   }
   EXPECT_TRUE(top_legend);
   EXPECT_TRUE(bottom_legend);
-  // The two output lines: horizontal, one at the top and one at the bottom of the plot.
+  // The two output lines: level, one near the top and one near the bottom of the plot.
   std::set<int> rows;
   const std::regex line(R"(^line (-?\d+),(-?\d+) -> (-?\d+),(-?\d+) )");
   for (const std::string& call : calls) {
     std::smatch m;
     const bool frame = call.find("pen=0x000080") != std::string::npos;
-    if (!frame && std::regex_search(call, m, line) && m[2] == m[4] && std::stoi(m[3]) - std::stoi(m[1]) > 100)
-      rows.insert(std::stoi(m[2]));
+    if (!frame && std::regex_search(call, m, line) && m[2] == m[4]) rows.insert(std::stoi(m[2]));
   }
   // Pane bitmaps start at their own top: both lines lie inside the pane, far apart.
   const int height = chart_.PaneHeight(1);
@@ -164,7 +201,8 @@ TEST_F(ChartReading, NoLineOrTextInTheBackgroundColourInEitherTheme) {
   chart_.SetShowTab(false);
   chart_.SetShowBoard(false);
   OpenDayFile("600000");
-  const std::regex colour(R"((?:pen=|text .*' )0x([0-9A-F]{6}))");
+  // A text on an opaque box is read against the box.
+  const std::regex colour(R"((?:pen=|text .*' )0x([0-9A-F]{6})(?: on 0x([0-9A-F]{6}))?)");
   for (Colour background : {Colour{0xFFFFFF}, Colour{0}}) {
     SCOPED_TRACE(testing::Hex(background));
     chart_.SetColor(background);
@@ -174,14 +212,17 @@ TEST_F(ChartReading, NoLineOrTextInTheBackgroundColourInEitherTheme) {
       std::smatch m;
       if (!std::regex_search(call, m, colour)) continue;
       const Colour used = static_cast<Colour>(std::stoul(m[1], nullptr, 16));
-      EXPECT_EQ(ReadableOn(used, background), used) << call;
+      const Colour under = m[2].matched ? static_cast<Colour>(std::stoul(m[2], nullptr, 16)) : background;
+      EXPECT_EQ(ReadableOn(used, under), used) << call;
       ++checked;
     }
     EXPECT_GT(checked, 100);
   }
-  // The colours that were lost before: white lines and titles on white.
+  // The colours that were lost before: white lines and titles, yellow lines on white.
   EXPECT_NE(ReadableOn(0xFFFFFF, 0xFFFFFF), 0xFFFFFFu);
+  EXPECT_NE(ReadableOn(0x00FFFF, 0xFFFFFF), 0x00FFFFu);
   EXPECT_EQ(ReadableOn(0x0000FF, 0), 0x0000FFu);  // red bars on black stay red
+  EXPECT_EQ(ReadableOn(0x000080, 0), 0x000080u);  // and so does the dark red frame
 }
 
 }  // namespace
