@@ -10,8 +10,8 @@ namespace {
 int Brightness(Colour c) { return (299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(c)) / 1000; }
 
 // Colours nearer than this to the background are lost on it; the red and cyan of the bars
-// on black, or any of the formula colours on black, are far from it.
-constexpr int kCloseDistance = 120;
+// on black, and dark colours a formula asks for on black, are far from it.
+constexpr int kCloseDistance = 64;
 // How far in brightness the replacement lies from the background: far enough to stay
 // readable on the mid-grey boxes some texts sit on (the last-price marker).
 constexpr int kContrast = 200;

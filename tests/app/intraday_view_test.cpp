@@ -1,6 +1,8 @@
 // The intraday view and the transaction lists against the reference quote server: F5 opens
 // the current bar's day, the minute points arrive and are cached, a step fills '分笔成交'.
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
@@ -33,6 +35,13 @@ class IntradayViewTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ReplayController& r = window.Session().Replay();
     QCOMPARE(r.Boxes.Period, 1);  // a first start replays day data
+    // Minute data, whose days the quote server has minutes for.
+    window.findChild<QRadioButton*>("rbMinute")->click();
+    auto* code = window.findChild<QLineEdit*>("edtgpdm");
+    code->clear();
+    QTest::keyClicks(code, "600001");
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(r.Boxes.Period, 0);
     QWidget* chart = window.findChild<QWidget*>("gp1");
     for (int i = 0; i < 5; ++i) QTest::keyClick(chart, Qt::Key_Return);
 

@@ -223,6 +223,7 @@ TEST_F(ChartReading, NoLineOrTextInTheBackgroundColourInEitherTheme) {
   EXPECT_NE(ReadableOn(0x00FFFF, 0xFFFFFF), 0x00FFFFu);
   EXPECT_EQ(ReadableOn(0x0000FF, 0), 0x0000FFu);  // red bars on black stay red
   EXPECT_EQ(ReadableOn(0x000080, 0), 0x000080u);  // and so does the dark red frame
+  EXPECT_EQ(ReadableOn(0x123456, 0), 0x123456u);  // a dark brown a formula asks for
 }
 
 }  // namespace
