@@ -37,10 +37,10 @@ class IntradayViewTest : public QObject {
     QCOMPARE(r.Boxes.Period, 1);  // a first start replays day data
     // Minute data, whose days the quote server has minutes for.
     window.findChild<QRadioButton*>("rbMinute")->click();
-    auto* code = window.findChild<QLineEdit*>("edtgpdm");
-    code->clear();
-    QTest::keyClicks(code, "600001");
-    QTest::keyClick(code, Qt::Key_Return);
+    auto* code_box = window.findChild<QLineEdit*>("edtgpdm");
+    code_box->clear();
+    QTest::keyClicks(code_box, "600001");
+    QTest::keyClick(code_box, Qt::Key_Return);
     QCOMPARE(r.Boxes.Period, 0);
     QWidget* chart = window.findChild<QWidget*>("gp1");
     for (int i = 0; i < 5; ++i) QTest::keyClick(chart, Qt::Key_Return);
