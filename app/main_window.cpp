@@ -253,6 +253,7 @@ QWidget* TForm1::BuildChartPage() {
   status->addWidget(replay_status_);
   notice_ = new QLabel;
   notice_->setObjectName("lblNotice");
+  notice_->setIndent(24);  // set apart from the replay line it follows
   status->addWidget(notice_, 1);
   auto* keys = new QLabel(Q("回车：下一K线    F2：买入    F3：卖出"));
   keys->setObjectName("lblKeys");
