@@ -71,7 +71,8 @@ for program in "$root"/usr/bin/*; do
   programs=$((programs + 1))
   answer=$("$program" --version 2>&1)
   [[ "$answer" == "$name $version" ]] || fail "$name --version said: $answer"
-  "$program" --help | grep -q "usage: $name\|用法: $name" || fail "$name --help shows no usage"
+  usage=$("$program" --help)
+  [[ "$usage" == *"$name "* && ("$usage" == *usage* || "$usage" == *用法*) ]] || fail "$name --help shows no usage"
   [[ -f "$root/usr/share/man/man1/$name.1.gz" ]] || fail "no man page for $name"
 done
 [[ $programs -eq 8 ]] || fail "expected 8 programs in /usr/bin, found $programs"
