@@ -91,7 +91,8 @@ for size in 16 24 32 48 64 128 256; do
 done
 [[ -f "$root/usr/share/icons/hicolor/scalable/apps/vorelin.svg" ]] || fail "no scalable icon"
 
-# Nothing in the package may lead back to the tree it was built from.
+# No data file of the package may lead back to the tree it was built from (the programs are
+# run from the unpacked tree below).
 leaks=$(grep -rlF -e "$build" -e "$source" "$root" --exclude-dir=bin)
 [[ -z "$leaks" ]] || fail "files name the build or source folder: $leaks"
 
