@@ -6,17 +6,21 @@
 #include <string>
 
 #include "common/data_root.h"
+#include "common/program_options.h"
 #include "import_run.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: vorelin-import [--root DIR] --code CODE [--name NAME] [--market 0|1] FILE.csv\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: vorelin-import [--root DIR] --code CODE [--name NAME] [--market 0|1] FILE.csv\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
 int Import(int argc, char** argv) {
+  if (vorelin::AnswerHelpOrVersion(argc, argv, "vorelin-import", kUsage)) return 0;
   vorelin::ImportRequest request;
   std::string market_text, file;
   for (int i = 1; i < argc; ++i) {
