@@ -622,8 +622,8 @@ void TForm1::showEvent(QShowEvent* event) {
   // A session that cannot start (its journal unreadable, or the user in training elsewhere)
   // must not trade or save: the message has been shown, the trainer ends.
   if (!started_ && !StartSession())
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
   gp1_->setFocus();
 }
 

@@ -73,7 +73,8 @@ class TradeRecordWindowTest : public QObject {
     window.findChild<QCheckBox*>("chkTPlusOne")->click();
     QVERIFY(r.Account().TPlusOne);
     auto* start_row = window.findChild<QLineEdit*>("edtksh");
-    start_row->setText(QString::number(r.Base().BarCount - 1));
+    start_row->clear();
+    QTest::keyClicks(start_row, QString::number(r.Base().BarCount - 1));
     QTest::keyClick(start_row, Qt::Key_Return);
     QVERIFY(r.AtEndOfData());
     window.findChild<QPushButton*>("btnBtnBuyOpen")->click();
