@@ -308,6 +308,24 @@ TEST_F(TradeRecordTest, StatisticsAndTheSessionReportAgreeNetOfFees) {
   EXPECT_EQ(report.wins, 0);
 }
 
+TEST_F(TradeRecordTest, AnOversizedSettingsFileIsLeftAloneAndTheDefaultsServe) {
+  const fs::path config = root_.path() / "config.ini";
+  std::ofstream(config, std::ios::binary) << "[张三]\r\n买入费率=9\r\n"
+                                          << std::string(kSettingsFileLimit, '\x01');
+  const uintmax_t size = fs::file_size(config);
+  auto session = Open();
+  ASSERT_FALSE(start_messages_.empty());
+  EXPECT_EQ(start_messages_[0].rfind("设置文件无法读取：" + config.string() + "（设置文件太大", 0), 0u)
+      << start_messages_[0];
+  ReplayController& r = session->Replay();
+  EXPECT_EQ(r.Boxes.BuyFee, "3");
+  r.BuyClick();
+  EXPECT_FALSE(session->Save());  // the settings are not written over it ...
+  EXPECT_EQ(fs::file_size(config), size);
+  EXPECT_EQ(Raw("select ddcc from TUser").Value(0, "ddcc"),  // ... the account is saved
+            Format("%.4f", r.Account().LongQty));
+}
+
 TEST_F(TradeRecordTest, OneUserTrainsInOneSessionAtATime) {
   auto first = Open();
   PracticeSession second(root_.path(), "张三", chart_, messages_, nullptr);
