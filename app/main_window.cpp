@@ -332,6 +332,14 @@ void TForm1::BuildMenus() {
   connect(end_blind, &QAction::triggered, this, [this] {
     if (session_->Replay().Blind()) BlindClick();
   });
+  training->addSeparator();
+  QAction* end_round = training->addAction(Q(kEndRoundCaption));
+  end_round->setObjectName("mniEndRound");
+  connect(end_round, &QAction::triggered, this, [this] {
+    session_->Replay().EndRound();
+    PushBoxes();
+    UpdateDisplay();
+  });
 
   QMenu* look = menuBar()->addMenu(Q("外观"));
   connect(look->addAction(Q("白色主题")), &QAction::triggered, this,
@@ -437,7 +445,9 @@ void TForm1::WireSidePanel() {
 void TForm1::WireSettingsPage() {
   ReplayController& r = session_->Replay();
   SettingsPage& p = *settings_;
-  connect(&p, &SettingsPage::PeriodChanged, this, [&r](int period) { r.Boxes.Period = period; });
+  connect(&p, &SettingsPage::PeriodChanged, this, [&r, &p](int period) {
+    if (!r.ChangeDataPeriod(period)) p.SetPeriod(r.Boxes.Period);
+  });
   auto fees = [&r, &p] {
     r.Boxes.BuyFee = p.edtmrfl->text().toStdString();
     r.Boxes.SellFee = p.edtmcfl->text().toStdString();
@@ -609,7 +619,11 @@ void TForm1::OpenInShell(const std::filesystem::path& path) {
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!started_) StartSession();
+  // A session that cannot start (its journal unreadable, or the user in training elsewhere)
+  // must not trade or save: the message has been shown, the trainer ends.
+  if (!started_ && !StartSession())
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
   gp1_->setFocus();
 }
 

@@ -42,7 +42,7 @@ constexpr const char* kUsage =
     "commands: next [N], prev, buy|sell CHOICE|QTY [REASON], day week month quarter year "
     "1min 5min 15min 30min 60min,\n"
     "          start row N, start date YYYYMMDD, code CODE, random, reset, save, "
-    "stats, report, report-session, blind, end-blind\n"
+    "stats, report, report-session, blind, end-blind, end-round\n"
     "--blind starts with blind training: code, name and dates hidden until end-blind\n";
 
 int Usage() {
@@ -107,7 +107,8 @@ int Run(int argc, char** argv) {
   }
   if (period || code) {
     ReplayController& r = session.Replay();
-    if (period) r.Boxes.Period = *period == "day" ? 1 : 0;
+    // Shares held stay on the series they were bought on, as the settings page refuses.
+    if (period) r.ChangeDataPeriod(*period == "day" ? 1 : 0);
     // A saved position keeps its stock, as the window's code box does.
     if (code && r.Account().LongQty != 0 && *code != r.Account().StockCode) {
       std::cout << ForConsole(std::string(kPositionOpenMessage) + "\n");
