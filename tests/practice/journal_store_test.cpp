@@ -32,7 +32,7 @@ class JournalStoreTest : public ::testing::Test {
   }
 
   RecordedTrade Trade(const std::string& user, const char* direction, const std::string& qty) {
-    TradeEntry entry{user, "600000", direction, 20240105, qty};
+    TradeEntry entry{user, "600000", direction, 20240105, qty, ""};
     RecordedTrade recorded;
     std::string error;
     EXPECT_TRUE(store_.RecordTrade(entry, account_, base_, screenshot_, recorded, error)) << error;
@@ -161,7 +161,7 @@ TEST_F(JournalStoreTest, TradeRowsAreOneTransaction) {
     ASSERT_TRUE(db.Open(store_.DatabasePath(), false, error));
     ASSERT_TRUE(db.Execute("drop table property", {}, error));  // the equity insert will fail
   }
-  TradeEntry entry{"u", "600000", kSellDirection, 20240105, "100"};
+  TradeEntry entry{"u", "600000", kSellDirection, 20240105, "100", ""};
   RecordedTrade recorded;
   std::string error;
   EXPECT_FALSE(store_.RecordTrade(entry, account_, base_, screenshot_, recorded, error));
@@ -220,13 +220,17 @@ TEST_F(JournalStoreTest, AFailedTradeLeavesNothingBehind) {
     SCOPED_TRACE(fault.name);
     SqliteDatabase other;
     ASSERT_TRUE(other.Open(store_.DatabasePath(), false, error));
-    if (*fault.setup) ASSERT_TRUE(other.Execute(fault.setup, {}, error)) << error;
-    if (fault.hold_lock) ASSERT_TRUE(other.Begin(error)) << error;
+    if (*fault.setup) {
+      ASSERT_TRUE(other.Execute(fault.setup, {}, error)) << error;
+    }
+    if (fault.hold_lock) {
+      ASSERT_TRUE(other.Begin(error)) << error;
+    }
 
     TGpAcount account = account_;
     account.Mark(10);
     ASSERT_TRUE(account.Buy(10, 100));
-    TradeEntry entry{"张三", "600000", kBuyDirection, 20240105, "100"};
+    TradeEntry entry{"张三", "600000", kBuyDirection, 20240105, "100", ""};
     RecordedTrade recorded;
     EXPECT_FALSE(store_.RecordTrade(entry, account, base_, screenshot_, recorded, error));
     EXPECT_EQ(error.rfind("写入交易记录失败：" + store_.DatabasePath().string() + "（", 0), 0u)
@@ -260,7 +264,7 @@ TEST_F(JournalStoreTest, APictureThatCannotBeWrittenLeavesARowWithoutPath) {
   for (const auto& [name, writer] : kWriters) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(account_.Buy(10, 1));
-    TradeEntry entry{"u", "600000", kBuyDirection, 20240105, "1"};
+    TradeEntry entry{"u", "600000", kBuyDirection, 20240105, "1", ""};
     RecordedTrade recorded;
     std::string error;
     ASSERT_TRUE(store_.RecordTrade(entry, account_, base_, writer, recorded, error)) << error;
@@ -278,7 +282,7 @@ TEST_F(JournalStoreTest, APictureThatCannotBeWrittenLeavesARowWithoutPath) {
 TEST_F(JournalStoreTest, MissingScreenshotStillJournals) {
   account_.Mark(10);
   ASSERT_TRUE(account_.Buy(10, 100));
-  TradeEntry entry{"u", "600000", kBuyDirection, 20240105, "100"};
+  TradeEntry entry{"u", "600000", kBuyDirection, 20240105, "100", ""};
   RecordedTrade recorded;
   std::string error;
   ASSERT_TRUE(store_.RecordTrade(entry, account_, base_, [](const fs::path&) { return false; },

@@ -22,7 +22,7 @@ class ResultsTest : public ::testing::Test {
   void Trade(const char* direction, const std::string& qty) {
     RecordedTrade recorded;
     std::string error;
-    ASSERT_TRUE(store_.RecordTrade({"张三", "600000", direction, 20240105, qty}, account_,
+    ASSERT_TRUE(store_.RecordTrade({"张三", "600000", direction, 20240105, qty, ""}, account_,
                                    Tstock(), nullptr, recorded, error))
         << error;
   }
