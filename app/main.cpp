@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "app/qt_message_sink.h"
+#include "app/qt_translations.h"
 #include "app/startup.h"
 #include "common/data_root.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  vorelin::InstallQtChineseTranslations(app);
   QApplication::setApplicationName(QString::fromUtf8(vorelin::kApplicationTitle));
   QGuiApplication::setApplicationDisplayName(QString::fromUtf8(vorelin::kApplicationTitle));
   const std::filesystem::path root = vorelin::ResolveDataRoot(vorelin::FindRootOption(argc, argv));

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev zlib1g-dev
   libsodium-dev
-  libjpeg62-turbo-dev qt6-base-dev libqt6opengl6-dev qt6-charts-dev
+  libjpeg62-turbo-dev qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-translations-l10n
   xvfb xauth fonts-wqy-microhei fonts-wqy-zenhei clang libclang-rt-14-dev
 )
 
