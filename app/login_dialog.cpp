@@ -126,6 +126,8 @@ void TFrmLogin::btnAddUserClick() {
   connect(&dialog, &TFrmAdd::registered, this, [this](const QString& name) {
     edtname_->setEditText(name);
     edtPass_->clear();
+    // The window manager need not hand the focus back when the user dialog goes away.
+    activateWindow();
     edtPass_->setFocus();
   });
   dialog.exec();
