@@ -14,7 +14,7 @@ QtLoginLink::QtLoginLink(LoginServerAddress address, QObject* parent)
   link_.SetReplyHandler([this](const ServerMessage& reply) {
     if (!handler_) return;
     if (pending_.size() >= kPendingLimit) {
-      link_.Close();
+      link_.Fail(LoginLinkFailure::kFlooded);
       return;
     }
     Post([handler = handler_, reply] { handler(reply); });

@@ -59,6 +59,9 @@ class LoginLink {
   bool Reconnect();
   // Closes the link; requests still waiting are forgotten without a failure notice.
   void Close();
+  // Closes the link and tells the failure handler (for a caller that finds the server
+  // sending more than it can take).
+  void Fail(LoginLinkFailure failure);
 
   bool IsConnected() const { return state_ == State::kConnected; }
   // Sends the encoded message + CR LF; false (nothing sent) when not connected.
@@ -99,7 +102,6 @@ class LoginLink {
   void SendUnsent();
   // The connection ended (peer closed, error, or refused).
   void Lost();
-  void Fail(LoginLinkFailure failure);
 
   LoginServerAddress address_;
   ReplyHandler handler_;
