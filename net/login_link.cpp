@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+#include "net/login_replies.h"
+
 namespace vorelin {
 namespace {
 
@@ -22,7 +24,7 @@ constexpr size_t kWaitingRequestLimit = 16;
 
 std::string LoginLinkFailureText(LoginLinkFailure failure) {
   switch (failure) {
-    case LoginLinkFailure::kUnreachable: return "服务器未连接！";
+    case LoginLinkFailure::kUnreachable: return kNotConnectedText;
     case LoginLinkFailure::kNoAnswer: return "服务器没有应答，请稍后再试！";
     case LoginLinkFailure::kFlooded: return "服务器发来的数据异常，连接已断开，请稍后再试！";
   }
