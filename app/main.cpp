@@ -4,15 +4,13 @@
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/main_window.h"
 #include "app/qt_message_sink.h"
+#include "app/qt_translations.h"
 #include "app/startup.h"
 #include "common/data_root.h"
 #include "common/program_options.h"
@@ -34,13 +32,6 @@ QIcon InstalledIcon() {
   return icon;
 }
 
-// Qt's own texts (the Yes and No of a question, the file dialogs) in Chinese like the rest.
-void InstallQtTranslations(QApplication& app, QTranslator& translator) {
-  if (translator.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(&translator);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,13 +41,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  vorelin::InstallQtChineseTranslations(app);
   QApplication::setApplicationName(QString::fromUtf8(vorelin::kApplicationTitle));
   QGuiApplication::setApplicationDisplayName(QString::fromUtf8(vorelin::kApplicationTitle));
   // The window manager matches the windows to the desktop entry by this name.
   QGuiApplication::setDesktopFileName("vorelin");
   QApplication::setWindowIcon(InstalledIcon());
-  QTranslator qt_texts;
-  InstallQtTranslations(app, qt_texts);
   const std::filesystem::path root = vorelin::ResolveDataRoot(vorelin::FindRootOption(argc, argv));
   vorelin::QtMessageSink messages;
   std::string error;

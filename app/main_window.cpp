@@ -373,16 +373,15 @@ void TForm1::AttachLoginLink(QtLoginLink& link) {
                messages_.Ask(action.message)) {
       QDesktopServices::openUrl(QUrl(Q(action.address)));
     }
-  });
+  }, [this](LoginLinkFailure failure) { messages_.Show(LoginLinkFailureText(failure)); });
 }
 
 void TForm1::VersionClick() {
-  if (link_ != nullptr && link_->IsConnected()) {
-    link_->Send(VersionQuestion());
+  if (link_ == nullptr) {
+    messages_.Show(kNotConnectedText);
     return;
   }
-  messages_.Show(kNotConnectedText);
-  if (link_ != nullptr) link_->Reconnect();
+  link_->Request(VersionQuestion());
 }
 
 void TForm1::AccountsClick() {
