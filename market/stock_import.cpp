@@ -60,15 +60,18 @@ size_t ImportSummary::Added() const {
 
 size_t ImportSummary::Updated() const { return imported.size() - Added(); }
 
-std::string SummaryText(const ImportSummary& summary) {
+std::string SummaryText(const ImportSummary& summary, size_t listed) {
   std::string text = Format("已导入%zu只股票（新增%zu只，更新%zu只）。", summary.imported.size(),
                             summary.Added(), summary.Updated());
   if (summary.cancelled)
     text += Format("\n导入已取消：已导入的股票保留，其余%zu个文件没有导入。", summary.not_reached);
   if (!summary.refused.empty()) {
     text += Format("\n未导入的文件（%zu个）：", summary.refused.size());
-    for (const RefusedFile& file : summary.refused)
-      text += "\n" + file.source.string() + "：" + file.reason;
+    const size_t shown = std::min(listed, summary.refused.size());
+    for (size_t i = 0; i < shown; ++i)
+      text += "\n" + summary.refused[i].source.string() + "：" + summary.refused[i].reason;
+    if (shown < summary.refused.size())
+      text += Format("\n……另有%zu个", summary.refused.size() - shown);
   }
   return text;
 }

@@ -50,9 +50,9 @@ struct ImportSummary {
   size_t Updated() const;
 };
 
-// The summary for the user: the stocks imported (new, updated), a cancel, and each refused
-// file with its reason.
-std::string SummaryText(const ImportSummary& summary);
+// The summary for the user: the stocks imported (new, updated), a cancel, and the refused
+// files with their reasons, the first `listed` of them by name and the rest counted.
+std::string SummaryText(const ImportSummary& summary, size_t listed = SIZE_MAX);
 
 // The files that `paths` stand for: a file as it is, a folder's files (not its subfolders
 // or hidden files) sorted by name. Paths that are neither, and empty folders, go to

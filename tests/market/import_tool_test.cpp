@@ -149,6 +149,8 @@ TEST_F(ImportTest, AFolderWithBadFilesImportsTheGoodOnes) {
                 "：第2行：最高9低于最低11\n" + (folder / "nocode.csv").string() +
                 "：找不到股票代码：文件中没有代码列或以代码开头的标题行，文件名中也没有六位数字代码\n" +
                 (folder / "picture.png").string() + "：不是文本文件");
+  const std::string listed = SummaryText(summary, 2);
+  EXPECT_EQ(listed.substr(listed.rfind('\n')), "\n……另有2个");
   StockDirectory directory;
   ASSERT_TRUE(directory.Load(Winbase()));
   EXPECT_EQ(directory.Entries().size(), 4u);
