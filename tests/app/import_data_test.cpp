@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -33,8 +34,9 @@ class ImportDataTest : public QObject {
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
-    root_ = dir_.path().toStdString();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    root_ = dir_->path().toStdString();
     std::string error;
     QVERIFY2(WriteSampleMarket(root_, error), error.c_str());
     exports_ = root_ / "exports";
@@ -68,7 +70,7 @@ class ImportDataTest : public QObject {
     testing::WhenModal<QFileDialog>([folder](QFileDialog& dialog) {
       dialog.setDirectory(folder);
       dialog.selectFile(folder);
-      dialog.accept();
+      static_cast<QDialog&>(dialog).accept();
     });
     import->trigger();
 
@@ -142,7 +144,7 @@ class ImportDataTest : public QObject {
   }
 
  private:
-  QTemporaryDir dir_;
+  std::unique_ptr<QTemporaryDir> dir_;
   fs::path root_;
   fs::path exports_;
 };
