@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <unordered_map>
 
@@ -203,6 +204,14 @@ class RowReader {
   const std::array<int, kImportColumnCount>& index_;
 };
 
+// The number as "%.15g" writes it, without printf's cost (most of a large import's time).
+void AppendNumber(std::string& out, double value) {
+  char buffer[32];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  out.append(buffer, written.ptr);
+}
+
 std::string WhenText(const Row& r, bool minute) {
   return minute ? Format("%d %04d", r.date, r.time) : Format("%d", r.date);
 }
@@ -311,12 +320,14 @@ bool ImportCsv(std::string_view text, CsvImport& out, std::string& error, bool* 
   std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return a.date != b.date ? a.date < b.date : a.time < b.time;
   });
+  result.lines.reserve(rows.size());
   for (const Row& r : rows) {
     std::string text_line = Format("%d,", r.date);
     if (result.minute) text_line += Format("%04d,", r.time);
-    text_line += Format("%.15g,%.15g,%.15g,%.15g,%.15g,%.15g", r.value[kOpenColumn],
-                        r.value[kHighColumn], r.value[kLowColumn], r.value[kCloseColumn],
-                        r.value[kAmountColumn], r.value[kVolumeColumn]);
+    for (int c : {kOpenColumn, kHighColumn, kLowColumn, kCloseColumn, kAmountColumn, kVolumeColumn}) {
+      if (c != kOpenColumn) text_line += ',';
+      AppendNumber(text_line, r.value[c]);
+    }
     result.lines.push_back(std::move(text_line));
   }
   out = std::move(result);
