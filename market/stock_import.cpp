@@ -174,13 +174,21 @@ bool StockImporter::ImportFile(const fs::path& source, const ImportOptions& opti
     error = DirectoryCodeMessage(code);
     return false;
   }
-  const uint8_t stock_market = market.value_or(MarketOfCode(code));
   if (!LoadDirectory(error)) return false;
+  // Data files are named by code alone: a stock of the same code in the other market would
+  // lose its data to this file. Without a mark the directory's market is the better guess.
+  const TStockDirEntry* existing = directory_.FindByCode(code);
+  const uint8_t stock_market =
+      market.value_or(existing ? existing->Market() : MarketOfCode(code));
+  if (existing && existing->Market() != stock_market) {
+    error = Format("代码%s已是%s的“%s”，两者的数据文件同名，没有导入", code.c_str(),
+                   existing->Market() == kShanghaiMarket ? "上海市场" : "深圳市场",
+                   existing->Name().c_str());
+    return false;
+  }
 
   TStockDirEntry entry;
-  const TStockDirEntry* existing = directory_.FindByCode(code);
-  if (existing && existing->Market() == stock_market) entry = *existing;
-  else existing = nullptr;
+  if (existing) entry = *existing;
   entry.SetCode(code);
   entry.SetMarket(stock_market);
   if (!name.empty() || entry.Name().empty()) entry.SetName(name.empty() ? code : name);

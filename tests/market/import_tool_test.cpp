@@ -95,7 +95,7 @@ TEST_F(ImportTest, StocksComeFromTheFiles) {
     int market;
     const char* folder;
   };
-  fs::copy_file(Fixture("600519.SS.csv"), Root() / "sh000001.csv");
+  fs::copy_file(Fixture("600519.SS.csv"), Root() / "sh000003.csv");
   fs::copy_file(Fixture("600519.SS.csv"), Root() / "600001.csv");
   const Case cases[] = {
       {Fixture("tdx_day_gbk.txt"), "600000", "浦发银行", 1, "DayData"},
@@ -103,7 +103,7 @@ TEST_F(ImportTest, StocksComeFromTheFiles) {
       {Fixture("sz000002.txt"), "000002", "000002", 0, "DayData"},
       {Fixture("600519.SS.csv"), "600519", "600519", 1, "DayData"},
       {Fixture("SH#601398.txt"), "601398", "601398", 1, "MinData"},
-      {Root() / "sh000001.csv", "000001", "000001", 1, "DayData"},
+      {Root() / "sh000003.csv", "000003", "000003", 1, "DayData"},
       {Root() / "600001.csv", "600001", "原名", 1, "DayData"},
   };
   StockImporter importer(Root());
@@ -162,6 +162,35 @@ TEST_F(ImportTest, AFolderWithBadFilesImportsTheGoodOnes) {
   EXPECT_TRUE(again.cancelled);
   EXPECT_EQ(SummaryText(again),
             "已导入1只股票（新增0只，更新1只）。\n导入已取消：已导入的股票保留，其余5个文件没有导入。");
+}
+
+// Data files are named by code alone: a file marked for the other market than the
+// directory's stock of that code is refused rather than replacing that stock's data; without
+// a mark the directory's market is taken.
+TEST_F(ImportTest, ACodeOfTheOtherMarketKeepsTheStockItHas) {
+  const std::string data_before = "20240101,1,1,1,1,1,1\r\n";
+  fs::create_directories(Root() / "DayData");
+  std::ofstream(Root() / "DayData" / "600001.TXT", std::ios::binary) << data_before;
+  fs::copy_file(Fixture("600519.SS.csv"), Root() / "sz600001.csv");
+  ImportedStock stock;
+  std::string error;
+  StockImporter importer(Root());
+  EXPECT_FALSE(importer.ImportFile(Root() / "sz600001.csv", {}, stock, error));
+  EXPECT_EQ(error, "代码600001已是上海市场的“原名”，两者的数据文件同名，没有导入");
+  EXPECT_EQ(Bytes(Root() / "DayData" / "600001.TXT"), data_before);
+  EXPECT_EQ(Bytes(Winbase()), winbase_before_);
+  // The same stock under a name with no mark, and a default market (0 for a code starting
+  // with 0) that the directory overrides.
+  StockDirectory directory;
+  ASSERT_TRUE(directory.Load(Winbase()));
+  TStockDirEntry index;
+  ASSERT_TRUE(index.SetCode("000300"));
+  index.SetMarket(1);
+  ASSERT_TRUE(directory.Upsert(index));
+  ASSERT_TRUE(directory.Save(Winbase()));
+  fs::copy_file(Fixture("600519.SS.csv"), Root() / "000300.csv");
+  ASSERT_TRUE(StockImporter(Root()).ImportFile(Root() / "000300.csv", {}, stock, error)) << error;
+  EXPECT_EQ(stock.market, 1);
 }
 
 // Each blocked write is found before anything is written: no data file without its
