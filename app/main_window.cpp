@@ -18,6 +18,7 @@
 
 #include "app/add_user_dialog.h"
 #include "app/article_texts.h"
+#include "app/import_controller.h"
 #include "app/numeric_box_filter.h"
 #include "common/ini_file.h"
 #include "net/login_replies.h"
@@ -116,6 +117,10 @@ TForm1::TForm1(std::filesystem::path root, std::string user, MessageSink& messag
                          settings_->edtMinCommission})
     numeric->Watch(box);
 
+  import_ = new ImportController(root_, messages_, this);
+  // Imported stocks take their names from the directory as soon as they are typed.
+  connect(import_, &ImportController::Imported, this,
+          [this] { session_->Directory().Load(root_ / "winbase.dat"); });
   BuildMenus();
   WireSidePanel();
   WireSettingsPage();
@@ -314,6 +319,8 @@ void TForm1::BuildMenus() {
     UpdateDisplay();
   });
   connect(system->addAction(Q("系统目录")), &QAction::triggered, this, [this] { OpenInShell(root_); });
+  connect(system->addAction(Q(kImportDataCaption)), &QAction::triggered, import_,
+          &ImportController::ImportClick);
   system->addSeparator();
   connect(system->addAction(Q("退出")), &QAction::triggered, this, &QWidget::close);
 

@@ -31,6 +31,8 @@ namespace vorelin {
 
 inline constexpr const char* kMainWindowCaption = "Vorelin训练系统";
 
+class ImportController;
+
 class TForm1 final : public QMainWindow {
   Q_OBJECT
 
@@ -119,6 +121,7 @@ class TForm1 final : public QMainWindow {
   QTimer* tmrautorun_;
   QTimer* tmr_tmrsort_;
   QtLoginLink* link_ = nullptr;
+  ImportController* import_ = nullptr;
   bool started_ = false;
   std::string caption_override_;
 };
