@@ -72,19 +72,28 @@ TFrmAdd::TFrmAdd(QtLoginLink& link, MessageSink& messages, QWidget* parent)
 void TFrmAdd::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // restored from minimised: still ours
-  if (!handler_current_) previous_handler_ = link_.ReplyHandler();
+  if (!handler_current_) {
+    previous_handler_ = link_.ReplyHandler();
+    previous_failure_handler_ = link_.FailureHandler();
+  }
   handler_current_ = true;
-  link_.SetReplyHandler([self = QPointer<TFrmAdd>(this)](const ServerMessage& reply) {
-    if (self) self->OnReply(reply);
-  });
+  const QPointer<TFrmAdd> self(this);
+  link_.SetReplyHandler(
+      [self](const ServerMessage& reply) {
+        if (self) self->OnReply(reply);
+      },
+      [self](LoginLinkFailure failure) {
+        if (self) self->messages_.Show(LoginLinkFailureText(failure));
+      });
 }
 
 void TFrmAdd::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
   if (event->spontaneous() || !handler_current_) return;
   handler_current_ = false;
-  link_.SetReplyHandler(std::move(previous_handler_));
+  link_.SetReplyHandler(std::move(previous_handler_), std::move(previous_failure_handler_));
   previous_handler_ = nullptr;
+  previous_failure_handler_ = nullptr;
 }
 
 void TFrmAdd::btnRegisterClick() {
@@ -98,8 +107,8 @@ void TFrmAdd::btnRegisterClick() {
     messages_.Show(check.message);
     return;
   }
-  if (!link_.Send(RegistrationMessage(Text(edtUser_), Text(edtPassword_))))
-    messages_.Show(kNotConnectedText);
+  sent_name_ = edtUser_->text();
+  link_.Request(RegistrationMessage(Text(edtUser_), Text(edtPassword_)));
 }
 
 void TFrmAdd::btnResetClick() {
@@ -111,7 +120,11 @@ void TFrmAdd::btnResetClick() {
 
 void TFrmAdd::OnReply(const ServerMessage& reply) {
   const std::string message = DecideUserDialogReply(reply, kDefaultAdminContact);
-  if (!message.empty()) messages_.Show(message);
+  if (message.empty()) return;
+  messages_.Show(message);
+  if (reply.code != kCodeRegistered) return;
+  accept();
+  emit registered(sent_name_);
 }
 
 }  // namespace vorelin

@@ -36,16 +36,6 @@ IntradayController::IntradayController(std::filesystem::path root, TGP& chart,
     }
     view_.TickStep(session_.Replay().Base());
   });
-  connect_watch_.setInterval(100);
-  connect(&connect_watch_, &QTimer::timeout, this, [this] {
-    if (!receiver_) {
-      connect_watch_.stop();
-      return;
-    }
-    if (!receiver_->IsConnected()) return;
-    connect_watch_.stop();
-    if (chart_.ShowFs() && view_.Points().empty() && waiting_date_ != 0) OpenDate(waiting_date_);
-  });
 }
 
 IntradayController::~IntradayController() { Shutdown(); }
@@ -53,7 +43,6 @@ IntradayController::~IntradayController() { Shutdown(); }
 void IntradayController::Shutdown() {
   closing_ = true;
   tick_timer_.stop();
-  connect_watch_.stop();
   if (invoker_) invoker_->Close();
   if (receiver_) {
     receiver_->Detach();
@@ -78,11 +67,8 @@ void IntradayController::OpenDate(int date) {
   chart_.SelectFigureDay(date);
   view_.SetReferenceHigh(session_.Replay().ReferenceHigh());
   std::string error;
-  const bool had_receiver = receiver_ != nullptr;
   if (!view_.Open(date, CurrentStock(), session_.Replay().Boxes.PlaySpeed, error))
     messages_.Show(error);
-  waiting_date_ = date;
-  if (!had_receiver && receiver_) connect_watch_.start();
 }
 
 void IntradayController::ToggleView() {
@@ -90,7 +76,7 @@ void IntradayController::ToggleView() {
     tick_timer_.stop();
     chart_.SetShowFs(false);
     session_.Replay().Redraw();
-    set_caption_(std::string());
+    SetCaption(std::string());
     return;
   }
   OpenDate(CurrentRowDate());
@@ -107,11 +93,10 @@ void IntradayController::BeforeStep() { view_.ClearTransactions(); }
 void IntradayController::AfterStep() {
   ReplayController& r = session_.Replay();
   if (receiver_) {
-    if (receiver_->IsConnected()) {
-      if (const TStockDirEntry* stock = CurrentStock()) view_.RequestDayTransactions(*stock, r.CurrentDate());
-    } else {
-      StartReceiver();
-    }
+    // What was asked for the day left behind is no longer wanted; the request on the wire
+    // is still answered, and kept under its own day.
+    receiver_->DropQueued();
+    if (const TStockDirEntry* stock = CurrentStock()) view_.RequestDayTransactions(*stock, r.CurrentDate());
   }
   if (chart_.ShowFs()) OpenDate(r.CurrentDate());
 }
@@ -122,34 +107,37 @@ void IntradayController::EnsureQuoteReceiver() {
 
 void IntradayController::StartReceiver() {
   if (closing_) return;
-  if (receiver_) {
-    receiver_->Detach();
-    receiver_->Stop();
-  }
   if (!invoker_) invoker_ = std::make_shared<QtMainThreadInvoker>();
   receiver_ = TRecvData::Create(
       quote_server_, invoker_, [this](const QuoteAnswer& answer) { OnAnswer(answer); },
-      [this](ReceiverEnd reason) { OnEnd(reason); });
+      [this](const ParsedRequest&, QuoteFailure failure) { OnFailure(failure); });
   receiver_->Start();
 }
 
 void IntradayController::OnAnswer(const QuoteAnswer& answer) {
+  if (closing_) return;
+  if (link_failed_) {
+    link_failed_ = false;
+    set_caption_(caption_);
+  }
+  const Tstock& base = session_.Replay().Base();
   if (answer.type == kMinuteDataType) {
-    view_.OnMinuteAnswer(answer.minutes);
-    if (chart_.ShowFs()) tick_timer_.start();
+    if (view_.OnMinuteAnswer(answer.request.code, answer.request.date, answer.minutes, base) &&
+        chart_.ShowFs())
+      tick_timer_.start();
   } else if (answer.type == kTransactionsType) {
-    ReplayController& r = session_.Replay();
-    view_.OnTransactionsAnswer(answer.ticks, r.CurrentDate(), r.Base());
+    view_.OnTransactionsAnswer(answer.request.code, answer.request.date, answer.ticks, base);
   }
 }
 
-void IntradayController::OnEnd(ReceiverEnd reason) {
-  receiver_.reset();
-  if (closing_ || reason == ReceiverEnd::kStopped) return;
-  const ReceiverEndTexts texts = EndNoticeTexts(reason);
-  if (!texts.failure_text.empty()) messages_.Show(texts.failure_text);
-  set_caption_(texts.caption);
-  messages_.Show(texts.message);
+void IntradayController::OnFailure(QuoteFailure failure) {
+  if (closing_) return;
+  set_caption_(kQuoteLinkDownCaption);
+  // One box per failed spell: a play timer stepping on while the server is down would
+  // otherwise stack a box on every step.
+  if (link_failed_) return;
+  link_failed_ = true;
+  messages_.Show(QuoteFailureText(failure));
 }
 
 void IntradayController::RequestMinuteData(const TStockDirEntry& stock, int date) {

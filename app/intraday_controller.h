@@ -1,6 +1,7 @@
 // The chart page's intraday view and quote link: F5, a chosen bar's date, Space, the tick
-// timer, each replay step's transactions, the two lists, and the quote receiver started
-// and restarted on demand.
+// timer, each replay step's transactions, the two lists, and the quote receiver started on
+// demand. A failed request is told once (message and window title) until an answer comes
+// through again.
 #pragma once
 
 #include <QObject>
@@ -46,7 +47,10 @@ class IntradayController final : public QObject, public IntradayHost {
   void EnsureQuoteReceiver() override;
   void RequestMinuteData(const TStockDirEntry& stock, int date) override;
   void RequestTransactions(const TStockDirEntry& stock, int date, int start) override;
-  void SetCaption(const std::string& caption) override { set_caption_(caption); }
+  void SetCaption(const std::string& caption) override {
+    caption_ = caption;
+    set_caption_(caption);
+  }
   void ShowMessage(const std::string& text) override { messages_.Show(text); }
   void SetTickTimer(bool on, int interval_ms) override;
   // The board keeps the replay's quote and the stock's names over the cleared chart.
@@ -68,7 +72,7 @@ class IntradayController final : public QObject, public IntradayHost {
  private:
   void StartReceiver();
   void OnAnswer(const QuoteAnswer& answer);
-  void OnEnd(ReceiverEnd reason);
+  void OnFailure(QuoteFailure failure);
   const TStockDirEntry* CurrentStock();
   int CurrentRowDate();
 
@@ -81,9 +85,9 @@ class IntradayController final : public QObject, public IntradayHost {
   std::function<void(const std::string&)> set_caption_;
   IntradayView view_;
   QTimer tick_timer_;
-  // A day opened before the new receiver was connected is asked for again once it is.
-  QTimer connect_watch_;
-  int waiting_date_ = 0;
+  // The caption the view last set, given back when the link works again after a failure.
+  std::string caption_;
+  bool link_failed_ = false;
   std::shared_ptr<QtMainThreadInvoker> invoker_;
   std::shared_ptr<TRecvData> receiver_;
   bool closing_ = false;

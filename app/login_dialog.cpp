@@ -81,8 +81,6 @@ TFrmLogin::TFrmLogin(std::filesystem::path root, QtLoginLink& link, MessageSink&
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnAddUser, &QPushButton::clicked, this, &TFrmLogin::btnAddUserClick);
   connect(ckname_, &QCheckBox::clicked, this, &TFrmLogin::cknameClick);
-  // A login sent on a link that then drops gets no answer; the user may try again.
-  connect(&link_, &QtLoginLink::closed, this, [this] { btnLogin_->setEnabled(true); });
 
   const std::filesystem::path config = root_ / kConfigFileName;
   IniFile ini;
@@ -118,18 +116,20 @@ void TFrmLogin::FormShow() {
 
 void TFrmLogin::btnLoginClick() {
   if (!btnLogin_->isEnabled()) return;  // Enter while a login is on its way
-  if (!link_.IsConnected()) {
-    messages_.Show(kNotConnectedText);
-    link_.Reconnect();
-    return;
-  }
   MakeLoginHandlerCurrent();
-  link_.Send(LoginMessage(edtname_->currentText().toStdString(), edtPass_->text().toStdString()));
   btnLogin_->setEnabled(false);
+  link_.Request(LoginMessage(edtname_->currentText().toStdString(), edtPass_->text().toStdString()));
 }
 
 void TFrmLogin::btnAddUserClick() {
   TFrmAdd dialog(link_, messages_, this);
+  connect(&dialog, &TFrmAdd::registered, this, [this](const QString& name) {
+    edtname_->setEditText(name);
+    edtPass_->clear();
+    // The window manager need not hand the focus back when the user dialog goes away.
+    activateWindow();
+    edtPass_->setFocus();
+  });
   dialog.exec();
 }
 
@@ -144,9 +144,19 @@ void TFrmLogin::cknameClick() {
 }
 
 void TFrmLogin::MakeLoginHandlerCurrent() {
-  link_.SetReplyHandler([self = QPointer<TFrmLogin>(this)](const ServerMessage& reply) {
-    if (self) self->OnLoginReply(reply);
-  });
+  const QPointer<TFrmLogin> self(this);
+  link_.SetReplyHandler(
+      [self](const ServerMessage& reply) {
+        if (self) self->OnLoginReply(reply);
+      },
+      [self](LoginLinkFailure failure) {
+        if (self) self->OnLoginFailure(failure);
+      });
+}
+
+void TFrmLogin::OnLoginFailure(LoginLinkFailure failure) {
+  messages_.Show(LoginLinkFailureText(failure));
+  btnLogin_->setEnabled(true);
 }
 
 void TFrmLogin::OnLoginReply(const ServerMessage& reply) {

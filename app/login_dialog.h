@@ -40,6 +40,7 @@ class TFrmLogin : public QDialog {
   void cknameClick();
   void MakeLoginHandlerCurrent();
   void OnLoginReply(const ServerMessage& reply);
+  void OnLoginFailure(LoginLinkFailure failure);
 
   std::filesystem::path root_;
   QtLoginLink& link_;

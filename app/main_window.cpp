@@ -18,6 +18,7 @@
 
 #include "app/add_user_dialog.h"
 #include "app/article_texts.h"
+#include "app/import_controller.h"
 #include "app/numeric_box_filter.h"
 #include "common/ini_file.h"
 #include "net/login_replies.h"
@@ -118,6 +119,10 @@ TForm1::TForm1(std::filesystem::path root, std::string user, MessageSink& messag
                          settings_->edtMinCommission})
     numeric->Watch(box);
 
+  import_ = new ImportController(root_, messages_, this);
+  // Imported stocks take their names from the directory as soon as they are typed.
+  connect(import_, &ImportController::Imported, this,
+          [this] { session_->Directory().Load(root_ / "winbase.dat"); });
   BuildMenus();
   WireSidePanel();
   WireSettingsPage();
@@ -324,6 +329,8 @@ void TForm1::BuildMenus() {
     UpdateDisplay();
   });
   connect(system->addAction(Q("系统目录")), &QAction::triggered, this, [this] { OpenInShell(root_); });
+  connect(system->addAction(Q(kImportDataCaption)), &QAction::triggered, import_,
+          &ImportController::ImportClick);
   system->addSeparator();
   connect(system->addAction(Q("退出")), &QAction::triggered, this, &QWidget::close);
 
@@ -341,6 +348,14 @@ void TForm1::BuildMenus() {
   });
   connect(end_blind, &QAction::triggered, this, [this] {
     if (session_->Replay().Blind()) BlindClick();
+  });
+  training->addSeparator();
+  QAction* end_round = training->addAction(Q(kEndRoundCaption));
+  end_round->setObjectName("mniEndRound");
+  connect(end_round, &QAction::triggered, this, [this] {
+    session_->Replay().EndRound();
+    PushBoxes();
+    UpdateDisplay();
   });
 
   QMenu* look = menuBar()->addMenu(Q("外观"));
@@ -376,16 +391,15 @@ void TForm1::AttachLoginLink(QtLoginLink& link) {
                messages_.Ask(action.message)) {
       QDesktopServices::openUrl(QUrl(Q(action.address)));
     }
-  });
+  }, [this](LoginLinkFailure failure) { messages_.Show(LoginLinkFailureText(failure)); });
 }
 
 void TForm1::VersionClick() {
-  if (link_ != nullptr && link_->IsConnected()) {
-    link_->Send(VersionQuestion());
+  if (link_ == nullptr) {
+    messages_.Show(kNotConnectedText);
     return;
   }
-  messages_.Show(kNotConnectedText);
-  if (link_ != nullptr) link_->Reconnect();
+  link_->Request(VersionQuestion());
 }
 
 void TForm1::AccountsClick() {
@@ -445,7 +459,9 @@ void TForm1::WireSidePanel() {
 void TForm1::WireSettingsPage() {
   ReplayController& r = session_->Replay();
   SettingsPage& p = *settings_;
-  connect(&p, &SettingsPage::PeriodChanged, this, [&r](int period) { r.Boxes.Period = period; });
+  connect(&p, &SettingsPage::PeriodChanged, this, [&r, &p](int period) {
+    if (!r.ChangeDataPeriod(period)) p.SetPeriod(r.Boxes.Period);
+  });
   auto fees = [&r, &p] {
     r.Boxes.BuyFee = p.edtmrfl->text().toStdString();
     r.Boxes.SellFee = p.edtmcfl->text().toStdString();
@@ -623,7 +639,11 @@ void TForm1::OpenInShell(const std::filesystem::path& path) {
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!started_) StartSession();
+  // A session that cannot start (its journal unreadable, or the user in training elsewhere)
+  // must not trade or save: the message has been shown, the trainer ends.
+  if (!started_ && !StartSession())
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
   gp1_->setFocus();
 }
 

@@ -35,6 +35,8 @@ inline constexpr const char* kMainWindowCaption = "Vorelin训练系统";
 inline constexpr int kDesignWidth = 1280;
 inline constexpr int kDesignHeight = 760;
 
+class ImportController;
+
 class TForm1 final : public QMainWindow {
   Q_OBJECT
 
@@ -140,6 +142,7 @@ class TForm1 final : public QMainWindow {
   QTimer* tmrautorun_;
   QTimer* tmr_tmrsort_;
   QtLoginLink* link_ = nullptr;
+  ImportController* import_ = nullptr;
   bool started_ = false;
   std::string caption_override_;
 };

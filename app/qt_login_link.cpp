@@ -1,6 +1,11 @@
 #include "app/qt_login_link.h"
 
 namespace vorelin {
+namespace {
+
+constexpr int kTimeoutCheckMs = 200;
+
+}  // namespace
 
 QtLoginLink::QtLoginLink(LoginServerAddress address, QObject* parent)
     : QObject(parent), link_(std::move(address)) {
@@ -8,16 +13,25 @@ QtLoginLink::QtLoginLink(LoginServerAddress address, QObject* parent)
   // a handler opens must not re-enter the link while it is still reading.
   link_.SetReplyHandler([this](const ServerMessage& reply) {
     if (!handler_) return;
-    pending_.push_back({handler_, reply});
-    if (pending_.size() == 1) PostDelivery();
+    if (pending_.size() >= kPendingLimit) {
+      link_.Fail(LoginLinkFailure::kFlooded);
+      return;
+    }
+    Post([handler = handler_, reply] { handler(reply); });
+  });
+  link_.SetFailureHandler([this](LoginLinkFailure failure) {
+    if (failure_handler_) Post([handler = failure_handler_, failure] { handler(failure); });
+  });
+  timeout_clock_.setInterval(kTimeoutCheckMs);
+  connect(&timeout_clock_, &QTimer::timeout, this, [this] {
+    link_.CheckTimeout(LoginLink::Clock::now());
+    Watch();
   });
 }
 
 QtLoginLink::~QtLoginLink() { DropNotifiers(); }
 
 void QtLoginLink::Open() {
-  // A new socket may reuse the old descriptor number; its notifiers must be new too.
-  DropNotifiers();
   link_.Open();
   Watch();
   if (link_.SocketHandle() < 0) emit closed();
@@ -31,6 +45,11 @@ bool QtLoginLink::Send(const ServerMessage& message) {
   return sent;
 }
 
+void QtLoginLink::Request(const ServerMessage& message) {
+  link_.Request(message);
+  Watch();
+}
+
 void QtLoginLink::OnActivity() {
   link_.OnSocketEvent();
   Watch();
@@ -38,19 +57,24 @@ void QtLoginLink::OnActivity() {
 
 void QtLoginLink::Watch() {
   const int socket = link_.SocketHandle();
-  if (socket != watched_) {
-    const bool lost = watched_ >= 0 && socket < 0;
-    DropNotifiers();
-    if (socket >= 0) {
+  const bool open = socket >= 0;
+  if (!open || !watching_ || link_.ConnectionSerial() != watched_serial_) {
+    const bool lost = watching_ && !open;
+    // A new socket may reuse the old descriptor number; its notifiers must be new too.
+    if (watching_ && (!open || link_.ConnectionSerial() != watched_serial_)) DropNotifiers();
+    if (open && !watching_) {
       read_ = new QSocketNotifier(socket, QSocketNotifier::Read, this);
       write_ = new QSocketNotifier(socket, QSocketNotifier::Write, this);
       connect(read_, &QSocketNotifier::activated, this, &QtLoginLink::OnActivity);
       connect(write_, &QSocketNotifier::activated, this, &QtLoginLink::OnActivity);
-      watched_ = socket;
+      watched_serial_ = link_.ConnectionSerial();
+      watching_ = true;
     }
     if (lost) emit closed();
   }
   if (write_) write_->setEnabled(link_.WantsWrite());
+  if (link_.AwaitingReply() != timeout_clock_.isActive())
+    link_.AwaitingReply() ? timeout_clock_.start() : timeout_clock_.stop();
 }
 
 void QtLoginLink::DropNotifiers() {
@@ -61,20 +85,23 @@ void QtLoginLink::DropNotifiers() {
     notifier->deleteLater();
   }
   read_ = write_ = nullptr;
-  watched_ = -1;
+  watching_ = false;
 }
 
-void QtLoginLink::PostDelivery() {
-  QMetaObject::invokeMethod(this, &QtLoginLink::DeliverNext, Qt::QueuedConnection);
+void QtLoginLink::Post(std::function<void()> delivery) {
+  pending_.push_back(std::move(delivery));
+  if (pending_.size() == 1)
+    QMetaObject::invokeMethod(this, &QtLoginLink::DeliverNext, Qt::QueuedConnection);
 }
 
 void QtLoginLink::DeliverNext() {
   if (pending_.empty()) return;
-  Pending next = std::move(pending_.front());
+  std::function<void()> next = std::move(pending_.front());
   pending_.pop_front();
-  // Posted before the handler runs, so a modal box it opens still sees the next reply.
-  if (!pending_.empty()) PostDelivery();
-  next.handler(next.reply);
+  // Posted before the handler runs, so a modal box it opens still sees the next delivery.
+  if (!pending_.empty())
+    QMetaObject::invokeMethod(this, &QtLoginLink::DeliverNext, Qt::QueuedConnection);
+  next();
 }
 
 }  // namespace vorelin

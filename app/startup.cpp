@@ -46,12 +46,17 @@ TrainerStartup::TrainerStartup(std::filesystem::path root, MessageSink& messages
   ini.Load(root_ / kConfigFileName);
   const SystemSettings system = ReadSystemSettings(ini);
   std::string error;
-  if (!local_server_.EnsureRunning(system.LoginHost, system.LoginPort, root_, &error))
+  int port = system.LoginPort;
+  if (local_server_.EnsureRunning(system.LoginHost, system.LoginPort, root_, &error)) {
+    port = local_server_.Port();
+    if (!local_server_.Notice().empty()) messages_.Show(local_server_.Notice());
+  } else {
     messages_.Show(error);
+  }
   LoginServerAddress address;
   address.host = system.LoginHost;
   address.fallback_ipv4 = system.LoginHost;
-  address.port = system.LoginPort;
+  address.port = port;
   link_ = std::make_unique<QtLoginLink>(address);
 }
 

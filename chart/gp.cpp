@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chart/quote_blocks.h"
+#include "common/file_names.h"
 
 namespace vorelin {
 
@@ -59,7 +60,7 @@ TGP::TGP(int width, int height, CanvasFactory canvases, PaneFormulaFactory formu
     const std::string text = library_.FormulaText(name);
     if (text.empty()) return;
     pane.CompileText(text);  // without data the run fails quietly; the program stays
-    pane.SetFileName(name + ".Wfc");
+    pane.SetFileName(SafeFileName(name + ".Wfc"));
   };
   load(*fs_panes_[0], "Fs");
   load(*fs_panes_[1], "fsvol");
@@ -405,7 +406,7 @@ bool TGP::LoadIndicator(PaneFormula& pane, const std::string& name) {
   if (text.empty()) return false;
   const bool ok = pane.CompileText(text);
   if (ok) {
-    pane.SetFileName(name + ".Wfc");
+    pane.SetFileName(SafeFileName(name + ".Wfc"));
     MarkDirty();
   } else {
     ReportError(pane);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "chart/gp.h"
+#include "common/file_names.h"
 #include "formula/function_table.h"
 #include "formula/source.h"
 
@@ -11,6 +12,8 @@ namespace vorelin {
 namespace {
 
 constexpr const char* kExportQuestion = "导出成功,是否打开此文件?";
+constexpr const char* kExportFailedMessage = "导出失败，文件无法写入：";
+constexpr const char* kNotSavedMessage = "保存失败，文件无法写入：";
 
 FormulaDialog DialogOf(MenuAction action) {
   if (action == MenuAction::kUsageNotes) return FormulaDialog::kUsageNotes;
@@ -146,7 +149,7 @@ void TGP::RunPaneMenuAction(const ChartMenuItem& item) {
     }
     case MenuAction::kSaveRawData: {
       const std::string file = InProgramFolder(StkLabel + "_" + Week + ".bin");
-      if (pane.SaveRawData(file)) host_->ShowMessage(file + " 保存完成!");
+      host_->ShowMessage(pane.SaveRawData(file) ? file + " 保存完成!" : kNotSavedMessage + file);
       return;
     }
     case MenuAction::kLoadRawData:
@@ -166,12 +169,12 @@ void TGP::RunPaneMenuAction(const ChartMenuItem& item) {
       return;
     case MenuAction::kSavePaneImage: {
       const std::string file = InProgramFolder(StkName + "_" + StkLabel + ".BMP");
-      if (SavePaneImage(file)) host_->ShowMessage("保存到:" + file);
+      host_->ShowMessage(SavePaneImage(file) ? "保存到:" + file : kNotSavedMessage + file);
       return;
     }
     case MenuAction::kSaveAllImage: {
       const std::string file = InProgramFolder(StkName + "_" + StkLabel + "_ALL.BMP");
-      if (SaveAllImage(file)) host_->ShowMessage("保存到:" + file);
+      host_->ShowMessage(SaveAllImage(file) ? "保存到:" + file : kNotSavedMessage + file);
       return;
     }
     default:
@@ -214,7 +217,8 @@ void TGP::LoadRawDataIntoHitPane() {
 }
 
 std::string TGP::InProgramFolder(const std::string& file_name) const {
-  return (std::filesystem::path(ProgramFolder) / file_name).string();
+  // The name comes from the stock directory and the formula: it stays one file name here.
+  return (std::filesystem::path(ProgramFolder) / SafeFileName(file_name)).string();
 }
 
 std::string TGP::ExportFileName(const std::string& extension) const {
@@ -223,7 +227,11 @@ std::string TGP::ExportFileName(const std::string& extension) const {
 }
 
 void TGP::ConfirmExport(bool written, const std::string& file) {
-  if (written && host_->Ask("提示", kExportQuestion)) host_->OpenWithSystem(file);
+  if (!written) {
+    host_->ShowMessage(kExportFailedMessage + file);
+    return;
+  }
+  if (host_->Ask("提示", kExportQuestion)) host_->OpenWithSystem(file);
 }
 
 }  // namespace vorelin

@@ -8,6 +8,7 @@
 #include "chart/icons.h"
 #include "chart/image_files.h"
 #include "chart/output_drawer.h"
+#include "common/file_names.h"
 #include "common/format.h"
 #include "common/numbers.h"
 
@@ -256,7 +257,8 @@ void OutputDrawer::DrawBmp(const OutputEntry& entry) {
   if (!cond.series || !price.Exists()) return;
   if (price.is_constant) price.constant = std::trunc(price.constant);
   const std::filesystem::path file =
-      std::filesystem::path(painter_.input_.program_folder) / "signals" / (WithoutQuotes(Text(entry, 2)) + ".bmp");
+      std::filesystem::path(painter_.input_.program_folder) / "signals" /
+      SafeFileName(WithoutQuotes(Text(entry, 2)) + ".bmp");
   std::unique_ptr<Canvas> picture;
   for (int i = geo_.d; i < geo_.e; ++i) {
     if (cond.At(i) != 1 || !Valid(price.At(i))) continue;
@@ -284,7 +286,8 @@ void OutputDrawer::DrawGbk(const OutputEntry& entry) {
     return;
   }
   const std::filesystem::path file =
-      std::filesystem::path(painter_.input_.program_folder) / (WithoutQuotes(Text(entry, 4)) + ".bmp");
+      std::filesystem::path(painter_.input_.program_folder) /
+      SafeFileName(WithoutQuotes(Text(entry, 4)) + ".bmp");
   if (auto picture = LoadBmpBitmap(canvas_, file.string())) canvas_.Draw(geo_.l, geo_.t, *picture);
 }
 

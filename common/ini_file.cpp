@@ -86,6 +86,16 @@ bool IniFile::Load(const std::filesystem::path& path, std::string* error) {
     lines_.clear();
     return true;
   }
+  // Held as lines, a file takes many times its size in memory: a settings file is a few
+  // kilobytes, anything far larger is not one.
+  if (const std::uintmax_t size = std::filesystem::file_size(path, ec);
+      !ec && size > kSettingsFileLimit) {
+    if (error)
+      *error = "设置文件太大（" + std::to_string(size) + " 字节，超过 " +
+               std::to_string(kSettingsFileLimit / 1024) + " KB），未读取，文件保持不变，使用默认设置：" +
+               path.string();
+    return false;
+  }
   std::vector<std::string> text_lines;
   if (!ReadTextLines(path, text_lines, error)) return false;
   lines_.clear();
@@ -110,7 +120,9 @@ int IniFile::FindKey(std::string_view section, std::string_view key, int* sectio
     if (line.is_header) {
       // Only the first section of a name counts, as the usual INI routines read it.
       if (inside) break;
-      inside = !seen && SameName(line.section, section);
+      // Sections are user names, which the login server and the journal tell apart by
+      // case: "Ab" and "ab" are two sections.
+      inside = !seen && line.section == section;
       if (inside) {
         seen = true;
         end = i + 1;

@@ -2,6 +2,7 @@
 // GBK on disk, read with defaults, and saved with every line it does not own kept as it was.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,16 +10,20 @@
 
 namespace vorelin {
 
+// The largest settings file read; the trainer's own stays far below it.
+inline constexpr std::uintmax_t kSettingsFileLimit = 1024 * 1024;
+
 class IniFile {
  public:
   // Reads the file (UTF-8 or GBK). A missing file is an empty INI and gives true; false
   // (the contents unchanged, `error` saying why) when the path exists but is no readable
-  // regular file.
+  // regular file or is larger than kSettingsFileLimit.
   bool Load(const std::filesystem::path& path, std::string* error = nullptr);
   // Replaces the contents with the lines of a UTF-8 text.
   void LoadText(std::string_view text);
 
-  // Section and key names match without regard to ASCII case or surrounding spaces. Values
+  // Section names match exactly, key names without regard to ASCII case; both without
+  // regard to surrounding spaces. Values
   // are trimmed of surrounding spaces and one pair of surrounding quotes.
   bool HasKey(std::string_view section, std::string_view key) const;
   std::string ReadString(std::string_view section, std::string_view key,

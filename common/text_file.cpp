@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -100,7 +101,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
+bool ReadFilePrefix(const std::filesystem::path& path, std::string& bytes,
+                    const std::function<bool(std::string_view)>& more, bool& complete,
+                    std::string* error) {
   // O_NONBLOCK: opening a pipe must not wait for a writer; the type is checked on the open
   // descriptor, so nothing can be swapped in between the check and the read.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -119,13 +122,14 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::s
     return false;
   }
   const std::string too_large = Named(path, "太大（超过1 GB），无法读取");
-  if (static_cast<std::uintmax_t>(st.st_size) > kReadFileLimit) {
+  if (!more && static_cast<std::uintmax_t>(st.st_size) > kReadFileLimit) {
     SetError(error, too_large);
     return false;
   }
   std::string data;
-  data.reserve(static_cast<size_t>(st.st_size));
+  data.reserve(static_cast<size_t>(std::min<std::uintmax_t>(st.st_size, kReadFileLimit)));
   char buffer[65536];
+  complete = false;
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -133,16 +137,25 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::s
       SetError(error, Named(path, "无法读取"));
       return false;
     }
-    if (n == 0) break;
+    if (n == 0) {
+      complete = true;
+      break;
+    }
     // The file may grow while it is read.
     if (data.size() + static_cast<size_t>(n) > kReadFileLimit) {
       SetError(error, too_large);
       return false;
     }
     data.append(buffer, static_cast<size_t>(n));
+    if (more && !more(std::string_view(buffer, static_cast<size_t>(n)))) break;
   }
   bytes.swap(data);
   return true;
+}
+
+bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
+  bool complete = false;
+  return ReadFilePrefix(path, bytes, nullptr, complete, error);
 }
 
 bool ReadTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,13 @@ std::vector<std::string> SplitLines(std::string_view text);
 // the file. Never blocks on a pipe and never throws.
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
                    std::string* error = nullptr);
+
+// Reads the file as ReadFileBytes does, a chunk at a time, calling `more` with each chunk
+// read; reading stops early when it returns false. `complete` tells whether the whole file
+// was read. A file larger than kReadFileLimit is refused only when more than that is read.
+bool ReadFilePrefix(const std::filesystem::path& path, std::string& bytes,
+                    const std::function<bool(std::string_view)>& more, bool& complete,
+                    std::string* error = nullptr);
 
 // Reads a text file (UTF-8 with or without BOM, else GBK) as UTF-8 lines. False (and
 // `lines` unchanged) as ReadFileBytes.

@@ -1,5 +1,6 @@
 #include "formula_library/pane_formula_edit.h"
 
+#include "common/file_names.h"
 #include "common/format.h"
 #include "common/text_file.h"
 #include "formula/interpreter.h"
@@ -24,7 +25,9 @@ bool ApplyEditedFormula(TGS& pane, std::string_view text, const std::filesystem:
     ok = pane.CompileText(text);
   } else {
     const std::filesystem::path name(pane.FileName());
-    const std::filesystem::path path = name.is_absolute() ? name : root / name;
+    // A full path was chosen in a file dialog; a bare name comes from the library and stays
+    // one file in the data root.
+    const std::filesystem::path path = name.is_absolute() ? name : root / SafeFileName(name.string());
     if (!WriteGbkText(path, std::string(text) + "\r\n", &error)) return false;
     ok = pane.CompileFile(path);
   }

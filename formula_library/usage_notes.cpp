@@ -1,6 +1,7 @@
 #include "formula_library/usage_notes.h"
 
 #include "common/data_root.h"
+#include "common/file_names.h"
 #include "common/text_file.h"
 #include "formula/function_table.h"
 #include "formula/interpreter.h"
@@ -41,9 +42,9 @@ std::string NotesCaption(std::string_view fileName) {
 }
 
 std::filesystem::path NotesFilePath(const TGS& pane, const std::filesystem::path& root) {
-  if (!pane.FileName().empty()) return root / std::filesystem::path(pane.FileName()).filename();
-  const std::string name = IsSafeStockCode(pane.ShortName()) ? AsciiUpper(pane.ShortName()) : "公式";
-  return root / (name + ".Wfc");
+  if (!pane.FileName().empty())
+    return root / SafeFileName(std::filesystem::path(pane.FileName()).filename().string());
+  return root / SafeFileName(AsciiUpper(pane.ShortName()) + ".Wfc");
 }
 
 bool SaveNotes(TGS& pane, std::string_view notes, const NotesDestination& destination,

@@ -2,69 +2,53 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
-#include <optional>
 #include <unordered_map>
 
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/numbers.h"
 #include "market/csv_records.h"
+#include "market/import_layout.h"
 
 namespace vorelin {
 namespace {
 
-enum Column { kDate, kTime, kOpen, kHigh, kLow, kClose, kVolume, kAmount, kColumnCount };
-
-const char* const kColumnNames[] = {"Date", "Time", "Open", "High", "Low", "Close", "Volume", "Amount"};
-
-std::string Lower(std::string_view text) {
-  std::string out;
-  for (char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return out;
-}
-
 std::string_view TrimSpaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
-}
-
-std::optional<Column> ColumnOf(std::string_view name) {
-  const std::string n = Lower(TrimSpaces(name));
-  if (n == "date" || n == "datetime" || n == "trade_date" || n == "timestamp") return kDate;
-  if (n == "time") return kTime;
-  if (n == "open") return kOpen;
-  if (n == "high") return kHigh;
-  if (n == "low") return kLow;
-  if (n == "close") return kClose;
-  if (n == "volume" || n == "vol") return kVolume;
-  if (n == "amount" || n == "turnover" || n == "value") return kAmount;
-  return std::nullopt;
 }
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "2024-01-02", "2024/01/02" or "20240102" → 20240102; 0 when not a date of that shape
+// "2024-01-02", "2024/1/2" or "20240102" → 20240102; 0 when not a date of that shape
 // (a year before 1000 would not give the eight digits of a data file's date).
 int ParseDate(std::string_view text) {
-  std::string digits;
+  int year = 0, month = 0, day = 0;
   if (text.size() == 8 && AllDigits(text)) {
-    digits = text;
-  } else if (text.size() == 10 && (text[4] == '-' || text[4] == '/') && text[7] == text[4] &&
-             AllDigits(text.substr(0, 4)) && AllDigits(text.substr(5, 2)) &&
-             AllDigits(text.substr(8, 2))) {
-    digits = std::string(text.substr(0, 4)) + std::string(text.substr(5, 2)) +
-             std::string(text.substr(8, 2));
+    year = ParseIntOr(text.substr(0, 4), 0);
+    month = ParseIntOr(text.substr(4, 2), 0);
+    day = ParseIntOr(text.substr(6, 2), 0);
+  } else if (text.size() >= 8 && text.size() <= 10 && (text[4] == '-' || text[4] == '/')) {
+    const std::string_view rest = text.substr(5);
+    const size_t mark = rest.find(text[4]);
+    if (mark == std::string_view::npos) return 0;
+    const std::string_view m = rest.substr(0, mark), d = rest.substr(mark + 1);
+    if (!AllDigits(text.substr(0, 4)) || !AllDigits(m) || !AllDigits(d) || m.size() > 2 ||
+        d.size() > 2)
+      return 0;
+    year = ParseIntOr(text.substr(0, 4), 0);
+    month = ParseIntOr(m, 0);
+    day = ParseIntOr(d, 0);
   } else {
     return 0;
   }
-  int date = ParseIntOr(digits, 0);
-  int month = date / 100 % 100;
-  int day = date % 100;
-  return (date >= 10000000 && month >= 1 && month <= 12 && day >= 1 && day <= 31) ? date : 0;
+  if (year < 1000 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
+  return year * 10000 + month * 100 + day;
 }
 
 // "09:31", "9:31", "09:31:00", "0931" or "093100" → 931; -1 when not a time.
@@ -117,145 +101,205 @@ struct Row {
   size_t line = 0;
   int date = 0;
   int time = 0;
-  std::array<double, kColumnCount> value{};
+  std::array<double, kImportColumnCount> value{};
 };
 
 bool SameValues(const Row& a, const Row& b) {
-  for (int c = kOpen; c <= kAmount; ++c)
+  for (int c = kOpenColumn; c <= kAmountColumn; ++c)
     if (a.value[c] != b.value[c]) return false;
   return true;
 }
 
+// A suspended day as some exports list it: the previous close and nothing traded.
+bool IsSuspendedDay(const Row& r) {
+  return r.value[kOpenColumn] == 0 && r.value[kHighColumn] == 0 && r.value[kLowColumn] == 0 &&
+         r.value[kVolumeColumn] == 0;
+}
+
 // What is wrong with a parsed row's prices, or empty.
 std::string PriceProblem(const Row& r) {
-  const double high = r.value[kHigh], low = r.value[kLow];
-  if (high < low) return Format("High %.15g is below Low %.15g", high, low);
-  for (int c : {kOpen, kClose}) {
+  const double high = r.value[kHighColumn], low = r.value[kLowColumn];
+  if (high < low) return Format("最高%.15g低于最低%.15g", high, low);
+  for (int c : {kOpenColumn, kCloseColumn}) {
     if (r.value[c] < low || r.value[c] > high)
-      return Format("%s %.15g is not between Low %.15g and High %.15g", kColumnNames[c],
-                    r.value[c], low, high);
+      return Format("%s%.15g不在最低%.15g与最高%.15g之间",
+                    ImportColumnCaption(static_cast<ImportColumn>(c)), r.value[c], low, high);
   }
   return {};
 }
 
+enum class RowKind { kBar, kNotABar, kBad };
+
 class RowReader {
  public:
-  explicit RowReader(const std::array<int, kColumnCount>& index) : index_(index) {}
+  explicit RowReader(const std::array<int, kImportColumnCount>& index) : index_(index) {}
 
-  // Converts one record; false with `error` naming the line.
-  bool Read(const std::vector<std::string>& fields, size_t line, bool& minute, bool first,
-            Row& row, std::string& error) const {
-    auto field = [&](int column) -> std::string_view {
-      const int i = index_[column];
-      return i >= 0 && i < static_cast<int>(fields.size()) ? std::string_view(fields[i])
-                                                            : std::string_view();
-    };
+  std::string_view Field(const std::vector<std::string>& fields, ImportColumn column) const {
+    const int i = index_[column];
+    return i >= 0 && i < static_cast<int>(fields.size()) ? std::string_view(fields[i])
+                                                          : std::string_view();
+  }
+
+  // Converts one record. kNotABar when its date field does not start with a digit (a
+  // remark line);
+  // kBad with `error` naming the line when it is a bar that cannot be.
+  RowKind Read(const std::vector<std::string>& fields, size_t line, bool& minute, bool first,
+               Row& row, std::string& error) const {
     row.line = line;
-    std::string_view date_text = field(kDate);
+    std::string_view date_text = TrimSpaces(Field(fields, kDateColumn));
     std::string_view time_text;
     const size_t space = date_text.find_first_of(" T");
     if (space != std::string_view::npos) {
       time_text = TrimSpaces(date_text.substr(space + 1));
       date_text = date_text.substr(0, space);
     }
-    if (index_[kTime] >= 0) {
-      time_text = field(kTime);
+    row.date = ParseDate(date_text);
+    if (row.date == 0) {
+      error = Format("第%zu行：%s不是日期（须为YYYY-MM-DD、YYYY/MM/DD或YYYYMMDD）", line,
+                     QuoteField(date_text).c_str());
+      // Only text that does not even start like a date may be a remark.
+      const bool date_like = !date_text.empty() && date_text[0] >= '0' && date_text[0] <= '9';
+      return date_like ? RowKind::kBad : RowKind::kNotABar;
+    }
+    if (index_[kTimeColumn] >= 0) {
+      time_text = Field(fields, kTimeColumn);
     } else if (first) {
       minute = space != std::string_view::npos;
     } else if (!minute && space != std::string_view::npos) {
-      error = Format("line %zu: \"%s\" has a time, but the first bar has none", line,
-                     std::string(field(kDate)).c_str());
-      return false;
-    }
-    row.date = ParseDate(date_text);
-    if (row.date == 0) {
-      error = Format("line %zu: \"%s\" is not a date (YYYY-MM-DD, YYYY/MM/DD or YYYYMMDD)", line,
-                     std::string(date_text).c_str());
-      return false;
+      error = Format("第%zu行：%s带有时间，但第一根K线没有", line,
+                     QuoteField(Field(fields, kDateColumn)).c_str());
+      return RowKind::kBad;
     }
     if (!IsCalendarDate(row.date)) {
-      error = Format("line %zu: \"%s\" is not a day of the calendar", line,
-                     std::string(date_text).c_str());
-      return false;
+      error = Format("第%zu行：%s不是日历上的日子", line, QuoteField(date_text).c_str());
+      return RowKind::kBad;
     }
-    row.time = minute ? ParseTime(time_text) : 0;
+    row.time = minute ? ParseTime(TrimSpaces(time_text)) : 0;
     if (row.time < 0) {
-      error = Format("line %zu: \"%s\" is not a time (HH:MM)", line, std::string(time_text).c_str());
-      return false;
+      error = Format("第%zu行：%s不是时间（HH:MM）", line, QuoteField(time_text).c_str());
+      return RowKind::kBad;
     }
-    for (int c = kOpen; c <= kAmount; ++c) {
+    for (int c = kOpenColumn; c <= kAmountColumn; ++c) {
       if (index_[c] < 0) continue;
-      std::optional<double> v = ParseNumber(field(c));
+      const std::string_view text = Field(fields, static_cast<ImportColumn>(c));
+      std::optional<double> v = ParseNumber(text);
       if (!v || *v < 0) {
-        error = Format("line %zu: %s \"%s\" is not a number", line, kColumnNames[c],
-                       std::string(field(c)).c_str());
-        return false;
+        error = Format("第%zu行：%s%s不是数字", line,
+                       ImportColumnCaption(static_cast<ImportColumn>(c)), QuoteField(text).c_str());
+        return RowKind::kBad;
       }
       row.value[c] = *v;
     }
-    if (index_[kAmount] < 0) row.value[kAmount] = row.value[kVolume] * row.value[kClose];
+    if (index_[kAmountColumn] < 0)
+      row.value[kAmountColumn] = row.value[kVolumeColumn] * row.value[kCloseColumn];
+    if (IsSuspendedDay(row)) return RowKind::kBar;
     if (std::string problem = PriceProblem(row); !problem.empty()) {
-      error = Format("line %zu: %s", line, problem.c_str());
-      return false;
+      error = Format("第%zu行：%s", line, problem.c_str());
+      return RowKind::kBad;
     }
-    return true;
+    return RowKind::kBar;
   }
 
  private:
-  const std::array<int, kColumnCount>& index_;
+  const std::array<int, kImportColumnCount>& index_;
 };
+
+// The number as "%.15g" writes it, without printf's cost (most of a large import's time).
+void AppendNumber(std::string& out, double value) {
+  char buffer[32];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  out.append(buffer, written.ptr);
+}
 
 std::string WhenText(const Row& r, bool minute) {
   return minute ? Format("%d %04d", r.date, r.time) : Format("%d", r.date);
 }
 
+// The stock the file names: a code or name column of its first bar, else the title line.
+std::optional<StockIdentity> IdentityOf(const ImportLayout& layout, const RowReader& reader,
+                                        const std::vector<std::string>& first_bar) {
+  std::optional<StockIdentity> identity = layout.title;
+  if (auto column = FindStockCode(reader.Field(first_bar, kCodeColumn)))
+    identity = std::move(column);
+  const std::string_view name = TrimSpaces(reader.Field(first_bar, kNameColumn));
+  if (!name.empty()) {
+    if (!identity) identity.emplace();
+    identity->name = std::string(name);
+  } else if (identity && layout.title && identity->name.empty() &&
+             identity->code == layout.title->code) {
+    identity->name = layout.title->name;
+  }
+  return identity;
+}
+
 }  // namespace
 
-bool ImportCsv(std::string_view text, CsvImport& out, std::string& error) {
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.remove_prefix(3);
-  std::string_view first_line = text.substr(std::min(text.find_first_not_of(" \r\n"), text.size()));
-  first_line = first_line.substr(0, first_line.find_first_of("\r\n"));
-  CsvRecords records(text, DetectCsvSeparator(first_line));
+std::string QuoteField(std::string_view text) {
+  if (text.size() <= kQuotedFieldLimit) return "“" + std::string(text) + "”";
+  size_t cut = kQuotedFieldLimit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return "“" + std::string(text.substr(0, cut)) + "…”";
+}
+
+bool ImportCsv(std::string_view text, CsvImport& out, std::string& error, bool* over_limit) {
+  if (over_limit) *over_limit = false;
+  ImportLayout layout;
+  if (!DetectImportLayout(text, layout, error)) return false;
+  CsvRecords records(text.substr(layout.body_offset), layout.separator, layout.header_line + 1);
   std::vector<std::string> fields;
   size_t line = 0;
-  if (!records.Next(fields, line)) {
-    error = records.Error().empty() ? "the file is empty" : records.Error();
-    return false;
-  }
-  std::array<int, kColumnCount> index;
-  index.fill(-1);
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (auto column = ColumnOf(fields[i]); column && index[*column] < 0)
-      index[*column] = static_cast<int>(i);
-  for (int c = kDate; c <= kVolume; ++c) {
-    if (c != kTime && index[c] < 0) {
-      error = Format("line %zu: the header has no %s column", line, kColumnNames[c]);
-      return false;
-    }
-  }
   CsvImport result;
-  result.minute = index[kTime] >= 0;
-  const RowReader reader(index);
+  result.minute = layout.index[kTimeColumn] >= 0;
+  const RowReader reader(layout.index);
   std::vector<Row> rows;
   std::unordered_map<int64_t, size_t> seen;  // date and time → index in rows
-  for (bool first = true; records.Next(fields, line); first = false) {
+  // A row that is no bar is refused only when a bar follows it: lines after the last bar
+  // are a remark such as the source of the data.
+  std::string not_a_bar;
+  size_t first_remark = 0, remarks = 0;
+  bool first = true;
+  while (records.Next(fields, line)) {
     Row row;
-    if (!reader.Read(fields, line, result.minute, first, row, error)) return false;
+    std::string row_error;
+    const RowKind kind = reader.Read(fields, line, result.minute, first, row, row_error);
+    if (kind == RowKind::kBad) {
+      error = row_error;
+      return false;
+    }
+    if (kind == RowKind::kNotABar) {
+      if (not_a_bar.empty()) {
+        not_a_bar = row_error;
+        first_remark = line;
+      }
+      ++remarks;
+      continue;
+    }
+    if (!not_a_bar.empty()) {
+      error = not_a_bar;
+      return false;
+    }
+    if (first) result.identity = IdentityOf(layout, reader, fields);
+    first = false;
+    if (IsSuspendedDay(row)) {
+      result.notes.push_back(Format("第%zu行：停牌，没有成交，已略去", line));
+      continue;
+    }
     const int64_t key = static_cast<int64_t>(row.date) * 10000 + row.time;
     if (auto [it, added] = seen.emplace(key, rows.size()); !added) {
       const Row& earlier = rows[it->second];
       if (!SameValues(row, earlier)) {
-        error = Format("line %zu: %s is on line %zu too, with other values", line,
+        error = Format("第%zu行：%s在第%zu行也有，数值不同", line,
                        WhenText(row, result.minute).c_str(), earlier.line);
         return false;
       }
-      result.notes.push_back(
-          Format("line %zu: the same bar as line %zu, left out", line, earlier.line));
+      result.notes.push_back(Format("第%zu行：与第%zu行是同一根K线，已略去", line, earlier.line));
       continue;
     }
     if (rows.size() == kImportBarLimit) {
-      error = Format("line %zu: more than %zu bars, the most a day or minute data file holds",
-                     line, kImportBarLimit);
+      error = Format("第%zu行：超过%zu根K线，一个数据文件最多%zu根", line, kImportBarLimit,
+                     kImportBarLimit);
+      if (over_limit) *over_limit = true;
       return false;
     }
     rows.push_back(row);
@@ -264,15 +308,26 @@ bool ImportCsv(std::string_view text, CsvImport& out, std::string& error) {
     error = records.Error();
     return false;
   }
-  // Downloads often list the newest bar first; the data file is oldest first.
+  if (rows.empty()) {
+    error = not_a_bar.empty() ? Format("第%zu行：表头之后没有K线", layout.header_line)
+                              : not_a_bar;
+    return false;
+  }
+  if (remarks == 1) result.notes.push_back(Format("第%zu行：不是K线，已略去", first_remark));
+  if (remarks > 1)
+    result.notes.push_back(Format("第%zu行起%zu行：不是K线，已略去", first_remark, remarks));
+  // Exports often list the newest bar first; the data file is oldest first.
   std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return a.date != b.date ? a.date < b.date : a.time < b.time;
   });
+  result.lines.reserve(rows.size());
   for (const Row& r : rows) {
     std::string text_line = Format("%d,", r.date);
     if (result.minute) text_line += Format("%04d,", r.time);
-    text_line += Format("%.15g,%.15g,%.15g,%.15g,%.15g,%.15g", r.value[kOpen], r.value[kHigh],
-                        r.value[kLow], r.value[kClose], r.value[kAmount], r.value[kVolume]);
+    for (int c : {kOpenColumn, kHighColumn, kLowColumn, kCloseColumn, kAmountColumn, kVolumeColumn}) {
+      if (c != kOpenColumn) text_line += ',';
+      AppendNumber(text_line, r.value[c]);
+    }
     result.lines.push_back(std::move(text_line));
   }
   out = std::move(result);

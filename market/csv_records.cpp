@@ -4,28 +4,20 @@
 
 namespace vorelin {
 
-char DetectCsvSeparator(std::string_view header) {
-  const char candidates[] = {'\t', ';', ','};
-  int counts[3] = {};
-  bool quoted = false;
-  for (char c : header) {
-    if (c == '"') quoted = !quoted;
-    for (int k = 0; k < 3; ++k)
-      if (!quoted && c == candidates[k]) ++counts[k];
-  }
-  char best = ',';
-  int most = 0;
-  for (int k = 0; k < 3; ++k) {
-    if (counts[k] > most) {
-      most = counts[k];
-      best = candidates[k];
-    }
-  }
-  return best;
-}
-
 bool CsvRecords::AtLineEnd() const {
   return pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n';
+}
+
+bool CsvRecords::AtSeparator() const {
+  if (pos_ >= text_.size()) return false;
+  const char c = text_[pos_];
+  return separator_ == kBlankRuns ? c == ' ' || c == '\t' : c == separator_;
+}
+
+void CsvRecords::SkipBlanks() {
+  while (pos_ < text_.size() &&
+         (text_[pos_] == ' ' || (separator_ == kBlankRuns && text_[pos_] == '\t')))
+    ++pos_;
 }
 
 void CsvRecords::SkipLineEnd() {
@@ -37,16 +29,13 @@ void CsvRecords::SkipLineEnd() {
 
 bool CsvRecords::Field(std::string& out) {
   out.clear();
-  auto skip_spaces = [this] {
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-  };
-  skip_spaces();
+  SkipBlanks();
   if (pos_ < text_.size() && text_[pos_] == '"') {
     const size_t start_line = line_;
     ++pos_;
     for (;;) {
       if (pos_ >= text_.size()) {
-        error_ = Format("line %zu: a quoted field is not closed", start_line);
+        error_ = Format("第%zu行：引号中的字段没有结束", start_line);
         return false;
       }
       const char c = text_[pos_];
@@ -69,17 +58,20 @@ bool CsvRecords::Field(std::string& out) {
       out += c;
       ++pos_;
     }
-    skip_spaces();
-    if (!AtLineEnd() && text_[pos_] != separator_) {
-      error_ = Format("line %zu: text after the closing quote of a field", line_);
+    const size_t after_quote = pos_;
+    SkipBlanks();
+    const bool separated = separator_ == kBlankRuns ? pos_ > after_quote : AtSeparator();
+    if (!AtLineEnd() && !separated) {
+      error_ = Format("第%zu行：字段的结束引号后还有文字", line_);
       return false;
     }
+    if (separator_ == kBlankRuns) pos_ = after_quote;
     return true;
   }
   const size_t start = pos_;
-  while (!AtLineEnd() && text_[pos_] != separator_) ++pos_;
+  while (!AtLineEnd() && !AtSeparator()) ++pos_;
   std::string_view field = text_.substr(start, pos_ - start);
-  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
   out.assign(field);
   return true;
 }
@@ -87,9 +79,9 @@ bool CsvRecords::Field(std::string& out) {
 bool CsvRecords::Next(std::vector<std::string>& fields, size_t& line) {
   fields.clear();
   while (pos_ < text_.size()) {
-    // Blank lines (nothing but spaces) hold no record.
+    // Blank lines (nothing but spaces and tabs) hold no record.
     size_t end = pos_;
-    while (end < text_.size() && text_[end] == ' ') ++end;
+    while (end < text_.size() && (text_[end] == ' ' || text_[end] == '\t')) ++end;
     if (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') break;
     pos_ = end;
     SkipLineEnd();
@@ -100,8 +92,9 @@ bool CsvRecords::Next(std::vector<std::string>& fields, size_t& line) {
     std::string field;
     if (!Field(field)) return false;
     fields.push_back(std::move(field));
+    if (separator_ == kBlankRuns) SkipBlanks();
     if (AtLineEnd()) break;
-    ++pos_;  // past the separator
+    if (separator_ != kBlankRuns) ++pos_;  // past the separator
   }
   SkipLineEnd();
   return true;

@@ -5,13 +5,14 @@
 
 #include "common/byte_order.h"
 #include "common/data_root.h"
+#include "common/file_names.h"
 #include "common/format.h"
 #include "common/text_file.h"
 
 namespace vorelin {
 std::filesystem::path IntradayFilePath(const std::filesystem::path& root, std::string_view code,
                                        int date) {
-  return root / kTickFolder / (std::string(code) + std::to_string(date) + ".bin");
+  return root / kTickFolder / SafeFileName(std::string(code) + std::to_string(date) + ".bin");
 }
 
 std::string EncodeMinutePoints(const std::vector<TMinutePoint>& points) {

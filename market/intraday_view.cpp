@@ -8,8 +8,19 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "market/intraday_file.h"
+#include "market/quote_plausibility.h"
 
 namespace vorelin {
+
+namespace {
+
+// A stock code as a request carries it: six bytes at most, cut at a zero byte.
+std::string RequestCode(const std::string& code) {
+  std::string cut = code.substr(0, 6);
+  return cut.substr(0, cut.find('\0'));
+}
+
+}  // namespace
 
 std::string InvalidDateText(int date) { return Format("'%d' 不是有效的日期", date); }
 
@@ -74,17 +85,30 @@ void IntradayView::PublishDayTrades() {
   host_.SetDayTrades(trade_limit_ == kWholeDay ? day_trades_ : TicksUpTo(day_trades_, trade_limit_));
 }
 
-void IntradayView::OnMinuteAnswer(const std::vector<TMinutePoint>& points) {
-  // An empty grid alone would not say why nothing comes.
+bool IntradayView::OnMinuteAnswer(const std::string& code, int date,
+                                  const std::vector<TMinutePoint>& points, const Tstock& base) {
+  // Only the stock on view has a code box; a late answer for another stock has no file of its own.
+  if (!has_stock_ || !IsSafeStockCode(stock_.Code()) || code != RequestCode(stock_.Code()))
+    return false;
   if (points.empty()) {
-    host_.ShowMessage(NoMinuteDataText(requested_date_));
-    return;
+    // An empty grid alone would not say why nothing comes.
+    if (date == requested_date_) host_.ShowMessage(NoMinuteDataText(date));
+    return false;
+  }
+  const std::string refused = CheckMinuteAnswer(points, DayRangeOf(base, date));
+  if (!refused.empty()) {
+    host_.ShowMessage(refused);
+    return false;
+  }
+  if (date != requested_date_) {
+    WriteIntradayFile(IntradayFilePath(root_, stock_.Code(), date), points);
+    return false;
   }
   host_.SetFsFull(false);
   LoadPoints(points);
-  if (has_stock_ && IsSafeStockCode(stock_.Code()))
-    WriteIntradayFile(IntradayFilePath(root_, stock_.Code(), requested_date_), points_);
+  WriteIntradayFile(IntradayFilePath(root_, stock_.Code(), date), points_);
   PublishDayTrades();
+  return true;
 }
 
 int IntradayView::BaseRowDate(const Tstock& base) const {
@@ -131,16 +155,23 @@ void IntradayView::RequestDayTransactions(const TStockDirEntry& stock, int date)
   host_.RequestTransactions(stock, date, 0);
 }
 
-void IntradayView::OnTransactionsAnswer(const std::vector<TTradeTick>& ticks, int current_date,
-                                        const Tstock& base) {
+void IntradayView::OnTransactionsAnswer(const std::string& code, int date,
+                                        const std::vector<TTradeTick>& ticks, const Tstock& base) {
   if (ticks.empty() || !has_trade_stock_) return;
-  TransactionList::NextPage next = transactions_.AddAnswer(ticks, current_date);
+  if (date != trade_date_ || code != RequestCode(trade_stock_.Code())) return;
+  const std::string refused =
+      CheckTradesAnswer(ticks, static_cast<size_t>(kTransactionsPerAnswer), DayRangeOf(base, date));
+  if (!refused.empty()) {
+    host_.ShowMessage(refused);
+    return;
+  }
+  TransactionList::NextPage next = transactions_.AddAnswer(ticks, date);
   if (next.wanted) host_.RequestTransactions(trade_stock_, trade_date_, next.start);
   host_.SetTransactionLines(transactions_.Lines());
   day_trades_ = transactions_.Ticks();
   PublishDayTrades();
   if (IsSafeStockCode(trade_stock_.Code()))
-    transactions_.Write(TransactionListPath(root_, trade_stock_.Code(), BaseRowDate(base)));
+    transactions_.Write(TransactionListPath(root_, trade_stock_.Code(), date));
 }
 
 void IntradayView::ClearTransactions() {

@@ -59,12 +59,19 @@ class IntradayView {
   // requested date change). False with `error` when `date` is no calendar date.
   bool Open(int date, const TStockDirEntry* stock, std::string_view play_speed_text,
             std::string& error);
-  // The day's minute points from the quote server (ignored when empty).
-  void OnMinuteAnswer(const std::vector<TMinutePoint>& points);
+  // The quote server's minute points for the request of stock `code` on `date` (ignored
+  // when empty). Checked first against what a day can hold and what `base`'s bars of that day
+  // make believable: a refused answer is reported and nothing of it kept. Shown and written
+  // when it is the day on view; written under its own day when it is another day of the stock
+  // on view (an answer that came late); otherwise dropped. True when shown.
+  bool OnMinuteAnswer(const std::string& code, int date, const std::vector<TMinutePoint>& points,
+                      const Tstock& base);
   // Asks for the first page of a day's transactions; later pages follow from the answers.
   void RequestDayTransactions(const TStockDirEntry& stock, int date);
-  // One page of the day's transactions from the quote server (ignored when empty).
-  void OnTransactionsAnswer(const std::vector<TTradeTick>& ticks, int current_date,
+  // One page of transactions for the request of `code` on `date` (ignored when empty; dropped
+  // when the list is now for another stock or day; refused as above), listed and written
+  // under its own day.
+  void OnTransactionsAnswer(const std::string& code, int date, const std::vector<TTradeTick>& ticks,
                             const Tstock& base);
   // One tick of the intraday replay timer.
   void TickStep(const Tstock& base);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/data_root.h"
+#include "common/file_names.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/text_file.h"
@@ -14,7 +15,7 @@ namespace vorelin {
 
 std::filesystem::path TransactionListPath(const std::filesystem::path& root, std::string_view code,
                                           int date) {
-  return root / kFenbiFolder / (std::string(code) + " " + std::to_string(date) + ".txt");
+  return root / kFenbiFolder / SafeFileName(std::string(code) + " " + std::to_string(date) + ".txt");
 }
 
 std::string FormatTradeLine(const TTradeTick& tick) {

@@ -26,6 +26,9 @@ int TradeClockTime(int minutes_since_midnight);
 
 // One whole answer (header and stored body) decoded, as the receiver's handler sees it.
 struct QuoteAnswer {
+  // The request it answers (stock code, date, transactions page), set by the receiver: the
+  // answer itself names neither code nor date.
+  ParsedRequest request;
   uint16_t type = 0;
   std::vector<TMinutePoint> minutes;  // filled for kMinuteDataType
   std::vector<TTradeTick> ticks;      // filled for kTransactionsType

@@ -1,53 +1,65 @@
 // The quote receiver's thread loop. The queue is guarded by a mutex and a condition variable,
-// so the thread sleeps until a request or a stop arrives and never sees half a request.
+// so the thread sleeps until a request or a stop arrives and never sees half a request. One
+// request is on the wire at a time and its answer is read whole, by the header's sizes, before
+// the next goes out: an answer can only ever be taken for the request it answers.
 #include "net/quote_receiver.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
-
-#include "net/socket_util.h"
 
 namespace vorelin {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// While a body is being read, the stop flag is looked at this often.
-constexpr int kBodyPollMs = 100;
-// A peer that stops sending in the middle of a body for this long has gone.
-constexpr int kBodyStallMs = 10000;
+// While an answer is awaited, the stop flag is looked at this often.
+constexpr int kStopPollMs = 100;
 
 int RemainingMs(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Throws away what is already waiting on the socket, so a dropped answer's remains are not
-// read as the next answer's header.
-void DrainPending(int fd) {
-  char buffer[4096];
-  while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
-  }
+// A connection with nothing to read: neither closed by the server (as it does after an idle
+// spell) nor holding bytes nobody asked for.
+bool Quiet(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 0) == 0) return true;
+  char byte;
+  ssize_t got = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
 }  // namespace
 
+std::string QuoteFailureText(QuoteFailure failure) {
+  switch (failure) {
+    case QuoteFailure::kConnectFailed: return kQuoteConnectFailedText;
+    case QuoteFailure::kConnectionLost: return kQuoteLinkDownText;
+    case QuoteFailure::kNoAnswer: return "行情服务器没有应答，行情连接已断开！";
+    case QuoteFailure::kBadAnswer: return "行情服务器的应答有误，已丢弃，行情连接已断开！";
+  }
+  return {};
+}
+
 std::shared_ptr<TRecvData> TRecvData::Create(QuoteServerAddress address,
                                              std::shared_ptr<MainThreadInvoker> invoker,
-                                             AnswerHandler on_answer, EndNotice on_end) {
+                                             AnswerHandler on_answer, FailureNotice on_failure) {
   return std::shared_ptr<TRecvData>(new TRecvData(std::move(address), std::move(invoker),
-                                                  std::move(on_answer), std::move(on_end)));
+                                                  std::move(on_answer), std::move(on_failure)));
 }
 
 TRecvData::TRecvData(QuoteServerAddress address, std::shared_ptr<MainThreadInvoker> invoker,
-                     AnswerHandler on_answer, EndNotice on_end)
+                     AnswerHandler on_answer, FailureNotice on_failure)
     : address_(std::move(address)),
       invoker_(std::move(invoker)),
       on_answer_(std::move(on_answer)),
-      on_end_(std::move(on_end)) {}
+      on_failure_(std::move(on_failure)) {}
 
 TRecvData::~TRecvData() = default;
 
@@ -68,15 +80,23 @@ void TRecvData::Stop() {
 
 void TRecvData::Detach() {
   on_answer_ = nullptr;
-  on_end_ = nullptr;
+  on_failure_ = nullptr;
 }
 
 bool TRecvData::AddRequest(TSendBuf request) {
   std::lock_guard lock(mutex_);
-  if (!connected_ || stop_) return false;
+  if (stop_ || queue_.size() >= kQueueLimit || request.bytes == in_hand_) return false;
+  if (std::any_of(queue_.begin(), queue_.end(),
+                  [&](const TSendBuf& queued) { return queued.bytes == request.bytes; }))
+    return false;
   queue_.push_back(std::move(request));
   changed_.notify_all();
   return true;
+}
+
+void TRecvData::DropQueued() {
+  std::lock_guard lock(mutex_);
+  queue_.clear();
 }
 
 bool TRecvData::IsConnected() const {
@@ -96,91 +116,107 @@ bool TRecvData::StopRequested() const {
 
 bool TRecvData::NextRequest(TSendBuf& request) {
   std::unique_lock lock(mutex_);
+  in_hand_.clear();
   changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
   if (stop_) return false;
   request = std::move(queue_.front());
   queue_.pop_front();
+  in_hand_ = request.bytes;
   return true;
 }
 
 void TRecvData::Run() {
-  SocketFd fd = ConnectTcp(address_.ipv4, address_.port, address_.connect_timeout_ms);
-  ReceiverEnd reason = ReceiverEnd::kConnectFailed;
-  if (fd.IsOpen()) {
-    reason = Serve(fd.Get());
-    fd.Reset();
-  }
-  {
-    std::lock_guard lock(mutex_);
-    connected_ = false;
-    queue_.clear();
-  }
-  NotifyEnd(reason);
+  TSendBuf request;
+  while (NextRequest(request)) Serve(request);
+  Disconnect();
   std::lock_guard lock(mutex_);
+  queue_.clear();
   ended_ = true;
   changed_.notify_all();
 }
 
-ReceiverEnd TRecvData::Serve(int fd) {
-  if (!SendAll(fd, HelloPacket())) return ReceiverEnd::kConnectionLost;
-  {
-    std::lock_guard lock(mutex_);
-    connected_ = true;
+bool TRecvData::Connect() {
+  socket_ = ConnectTcp(address_.ipv4, address_.port, address_.connect_timeout_ms);
+  if (!socket_.IsOpen() || !SendAll(socket_.Get(), HelloPacket())) {
+    Disconnect();
+    return false;
   }
-  TSendBuf request;
-  while (NextRequest(request)) {
-    if (!SendAll(fd, request.bytes)) return StopRequested() ? ReceiverEnd::kStopped
-                                                            : ReceiverEnd::kConnectionLost;
-    std::string answer;
-    int read = ReadAnswer(fd, answer);
-    if (read < 0) return StopRequested() ? ReceiverEnd::kStopped : ReceiverEnd::kConnectionLost;
-    if (read == 0) continue;
-    QuoteAnswer decoded;
-    if (!DecodeQuoteAnswer(answer, decoded)) continue;
-    if (decoded.type != RequestType(request.bytes)) continue;
-    Deliver(decoded);
-  }
-  return ReceiverEnd::kStopped;
+  std::lock_guard lock(mutex_);
+  connected_ = true;
+  return true;
 }
 
-int TRecvData::ReadAnswer(int fd, std::string& answer) {
-  char header[kAnswerHeaderSize];
-  size_t have = 0;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(address_.answer_wait_ms);
-  while (have < kAnswerHeaderSize) {
-    if (!WaitReadable(fd, RemainingMs(deadline))) break;
-    ssize_t got = ::recv(fd, header + have, kAnswerHeaderSize - have, 0);
-    if (got <= 0) {
-      if (got < 0 && errno == EINTR) continue;
-      return -1;
+void TRecvData::Disconnect() {
+  socket_.Reset();
+  std::lock_guard lock(mutex_);
+  connected_ = false;
+}
+
+void TRecvData::Serve(const TSendBuf& request) {
+  ParsedRequest parsed;
+  if (!ParseRequest(request.bytes, parsed)) parsed.type = RequestType(request.bytes);
+  while (true) {
+    // A server closes connections that stay idle; that is found out before sending, or
+    // (when the close crosses the request) by the send or read failing on the old connection.
+    if (socket_.IsOpen() && !Quiet(socket_.Get())) Disconnect();
+    const bool fresh = !socket_.IsOpen();
+    if (fresh && !Connect()) {
+      if (!StopRequested()) NotifyFailure(parsed, QuoteFailure::kConnectFailed);
+      return;
     }
-    have += static_cast<size_t>(got);
+    QuoteAnswer answer;
+    const Exchange outcome = SendAndRead(request, answer);
+    if (StopRequested()) return;
+    if (outcome == Exchange::kAnswered) {
+      answer.request = parsed;
+      Deliver(answer);
+      return;
+    }
+    Disconnect();
+    if (outcome == Exchange::kLost && !fresh) continue;  // once more, on a new connection
+    NotifyFailure(parsed, outcome == Exchange::kLost       ? QuoteFailure::kConnectionLost
+                          : outcome == Exchange::kNoAnswer ? QuoteFailure::kNoAnswer
+                                                           : QuoteFailure::kBadAnswer);
+    return;
   }
-  AnswerHeader parsed;
-  if (have < kAnswerHeaderSize || !DecodeAnswerHeader(std::string_view(header, have), parsed)) {
-    DrainPending(fd);
-    return 0;
-  }
-  answer.assign(header, kAnswerHeaderSize);
-  answer.resize(kAnswerHeaderSize + parsed.stored_size);
-  size_t filled = kAnswerHeaderSize;
-  int stalled_ms = 0;
+}
+
+TRecvData::Exchange TRecvData::SendAndRead(const TSendBuf& request, QuoteAnswer& answer) {
+  if (!SendAll(socket_.Get(), request.bytes)) return Exchange::kLost;
+  std::string bytes;
+  const Exchange read = ReadAnswer(bytes);
+  if (read != Exchange::kAnswered) return read;
+  if (!DecodeQuoteAnswer(bytes, answer) || answer.type != RequestType(request.bytes))
+    return Exchange::kBad;
+  return Exchange::kAnswered;
+}
+
+TRecvData::Exchange TRecvData::ReadAnswer(std::string& answer) {
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(address_.answer_wait_ms);
+  answer.assign(kAnswerHeaderSize, '\0');
+  size_t filled = 0;
+  bool header_read = false;
+  // Never more than the header says: what follows the answer is left unread.
   while (filled < answer.size()) {
-    if (StopRequested()) return -1;
-    if (!WaitReadable(fd, kBodyPollMs)) {
-      stalled_ms += kBodyPollMs;
-      if (stalled_ms >= kBodyStallMs) return -1;
-      continue;
-    }
-    ssize_t got = ::recv(fd, answer.data() + filled, answer.size() - filled, 0);
+    if (StopRequested()) return Exchange::kLost;
+    const int left = RemainingMs(deadline);
+    if (left == 0) return Exchange::kNoAnswer;
+    if (!WaitReadable(socket_.Get(), std::min(left, kStopPollMs))) continue;
+    ssize_t got = ::recv(socket_.Get(), answer.data() + filled, answer.size() - filled, 0);
     if (got <= 0) {
       if (got < 0 && errno == EINTR) continue;
-      return -1;
+      return Exchange::kLost;
     }
     filled += static_cast<size_t>(got);
-    stalled_ms = 0;
+    if (!header_read && filled == kAnswerHeaderSize) {
+      AnswerHeader header;
+      if (!DecodeAnswerHeader(answer, header)) return Exchange::kBad;
+      header_read = true;
+      answer.resize(kAnswerHeaderSize + header.stored_size);
+    }
   }
-  return 1;
+  return Exchange::kAnswered;
 }
 
 void TRecvData::Deliver(const QuoteAnswer& answer) {
@@ -189,21 +225,10 @@ void TRecvData::Deliver(const QuoteAnswer& answer) {
   });
 }
 
-void TRecvData::NotifyEnd(ReceiverEnd reason) {
-  invoker_->RunOnMainThread([this, reason] {
-    EndNotice notice = std::move(on_end_);
-    on_end_ = nullptr;
-    on_answer_ = nullptr;
-    if (notice) notice(reason);
+void TRecvData::NotifyFailure(const ParsedRequest& request, QuoteFailure failure) {
+  invoker_->RunOnMainThread([this, &request, failure] {
+    if (on_failure_) on_failure_(request, failure);
   });
-}
-
-ReceiverEndTexts EndNoticeTexts(ReceiverEnd reason) {
-  ReceiverEndTexts texts;
-  if (reason == ReceiverEnd::kConnectFailed) texts.failure_text = kQuoteConnectFailedText;
-  texts.caption = kQuoteLinkDownCaption;
-  texts.message = kQuoteLinkDownText;
-  return texts;
 }
 
 }  // namespace vorelin

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,14 +28,18 @@ struct TradeEntry {
   std::string direction;      // kBuyDirection or kSellDirection
   int date = 0;               // date of the last revealed bar, YYYYMMDD
   std::string quantity_text;  // the quantity box as the trade used it
-  std::string reason = "理由";  // sReason
+  std::string reason;         // sReason
 };
 
 struct RecordedTrade {
-  std::string picture_path;   // "log\" + id + ".jpg", relative to the data root
+  std::string picture_path;   // "log\" + id + ".jpg" relative to the data root; empty
+                              // when the picture could not be written
   bool picture_written = false;
+  std::string picture_error;  // "截图未保存：" + file + reason, when it was not
   bool equity_point_written = false;
 };
+
+inline constexpr const char* kPictureNotSavedMessage = "截图未保存：";
 
 struct JournalStatistics {
   std::string sump, sumcom, jyl, maxp, minp;  // as read back
@@ -42,8 +47,9 @@ struct JournalStatistics {
 };
 
 // Each operation opens the file, does its work and closes it. Every operation returns
-// false with SQLite's error text when a statement is rejected; nothing is retried, and a
-// failed write changes nothing (its statements run in one transaction).
+// false when a statement is rejected, with a Chinese message saying what was being done,
+// which file and why; nothing is retried, and a failed write changes nothing (its
+// statements run in one transaction).
 class JournalStore {
  public:
   explicit JournalStore(std::filesystem::path root) : root_(std::move(root)) {}
@@ -57,18 +63,22 @@ class JournalStore {
   // Every user name, in the order of the rows.
   bool UserNames(std::vector<std::string>& names, std::string& error) const;
 
-  // Loads the user's saved account into `account` and the rows into `base`; `found` false
-  // (and the account reset to cash 10000) when the user has no row.
+  // Loads the user's saved account into `account`, the rows and the saved data file's path
+  // into `base`; `found` false (and the account reset to cash 10000) when the user has no
+  // row.
   bool LoadAccount(std::string_view user, TGpAcount& account, Tstock& base, bool& found,
                    std::string& error) const;
   // Saves the account; a user without a row gets one, so the account survives a restart.
   bool SaveAccount(std::string_view user, const TGpAcount& account, const Tstock& base,
                    std::string& error) const;
 
-  // After a successful Buy or Sell: the screenshot first, then the journal row and, for a
-  // sale that leaves no shares, the equity point, both in one transaction. A screenshot
-  // that could not be written does not stop the journal (`picture_written` tells).
-  bool RecordTrade(const TradeEntry& trade, const TGpAcount& account,
+  // After a successful Buy or Sell: the screenshot first (to a temporary file renamed into
+  // place), then in one transaction the journal row, for a sale that leaves no shares the
+  // equity point, and the account row as SaveAccount writes it, so the account on disk
+  // always matches the journal. A screenshot that could not be written does not stop the
+  // trade: the row has no picture path and `picture_error` says why. When the transaction
+  // fails nothing is left behind, the picture included.
+  bool RecordTrade(const TradeEntry& trade, const TGpAcount& account, const Tstock& base,
                    const ScreenshotWriter& screenshot, RecordedTrade& recorded,
                    std::string& error) const;
 
@@ -80,10 +90,20 @@ class JournalStore {
   bool ReadStatistics(std::string_view user, JournalStatistics& stats, std::string& error) const;
   // The user's equity points ordered by SNo as text.
   bool ReadEquity(std::string_view user, QueryResult& rows, std::string& error) const;
+  // sDate of the user's latest buy of `code`; 0 when there is none.
+  bool LastBuyDate(std::string_view user, std::string_view code, int& date,
+                   std::string& error) const;
 
  private:
+  // False after turning `error` (a reason) into the message naming `action` and the file.
+  bool Checked(bool ok, const char* action, std::string& error) const;
+
   std::filesystem::path root_;
 };
+
+// The period choice of a saved data file path ("gpdm"): 1 for a file in "DayData", 0 in
+// "MinData" (either separator, any case); none for any other path.
+std::optional<int> SavedDataPeriod(const std::string& saved_path);
 
 // The schema exactly as the file is created with it.
 extern const char* const kJournalSchema[4];

@@ -29,9 +29,19 @@ bool PracticeSession::ShowError(bool ok, const std::string& error) {
   return ok;
 }
 
+std::string SessionBusyMessage(const std::string& user, const std::filesystem::path& root) {
+  return "用户“" + user + "”已在另一个训练窗口中使用数据目录 " + root.string() +
+         "：同一用户不能同时进行两场训练，请先关闭另一个窗口。";
+}
+
 bool PracticeSession::Start() {
   std::string error;
   if (!ShowError(journal_.CreateIfMissing(error), error)) return false;
+  bool busy = false;
+  if (!user_.empty() && !lock_.Acquire(root_, user_, busy, error)) {
+    messages_.Show(busy ? SessionBusyMessage(user_, root_) : error);
+    return false;
+  }
   directory_.Load(root_ / "winbase.dat");
   std::error_code ec;
   for (const char* folder : {kLogFolder, kPicFolder, kDayDataFolder, kMinDataFolder,
@@ -57,30 +67,46 @@ bool PracticeSession::Start() {
   if (!ShowError(journal_.LoadAccount(user_, replay_.Account(), replay_.Base(), found, error),
                  error))
     return false;
-  // Shares held belong to the account's stock, whatever code the settings name.
+  // Shares held belong to the account's stock and the series they were bought on, whatever
+  // code and period the settings name.
   const TGpAcount& account = replay_.Account();
-  if (account.LongQty != 0 && !account.StockCode.empty())
+  if (account.LongQty != 0 && !account.StockCode.empty()) {
     replay_.Boxes.StockCode = account.StockCode;
+    if (const std::optional<int> period = SavedDataPeriod(replay_.Base().FileName))
+      replay_.Boxes.Period = *period;
+  }
   replay_.ApplyStockCode(replay_.Boxes.StockCode);
+  if (account.LongQty != 0) {
+    int bought = 0;
+    if (!ShowError(journal_.LastBuyDate(user_, account.StockCode, bought, error), error))
+      return false;
+    replay_.SetPositionDate(bought);
+  }
   // The first session opens like '随机训练', with history enough to read the chart.
   first_session_ = day_data && !found && replay_.LoadRandomWindow(kFirstSessionHistory);
-  if (first_session_) return true;
+  if (first_session_) {
+    started_ = true;
+    return true;
+  }
   replay_.OpenStock();
+  started_ = true;
   return true;
 }
 
 bool PracticeSession::Save() {
   const UserSettings settings = replay_.SettingsToSave();
   const ReasonHistory& reasons = replay_.Reasons();
-  if (!UpdateConfigFile(
-          root_,
-          [&](IniFile& ini, std::string* error) {
-            return WriteUserSettings(ini, user_, settings, error) && reasons.Write(ini, user_, error);
-          },
-          messages_))
-    return false;
+  const bool settings_saved = UpdateConfigFile(
+      root_,
+      [&](IniFile& ini, std::string* error) {
+        return WriteUserSettings(ini, user_, settings, error) && reasons.Write(ini, user_, error);
+      },
+      messages_);
+  // The account is saved even when the settings file refuses.
   std::string error;
-  return ShowError(journal_.SaveAccount(user_, replay_.Account(), replay_.Base(), error), error);
+  const bool account_saved =
+      ShowError(journal_.SaveAccount(user_, replay_.Account(), replay_.Base(), error), error);
+  return settings_saved && account_saved;
 }
 
 void PracticeSession::SaveSettingsClick() {
@@ -112,6 +138,7 @@ bool PracticeSession::ResetAccount() {
 }
 
 bool PracticeSession::ConfirmClose() {
+  if (!started_) return true;
   const bool holding = replay_.Account().LongQty > 0;
   if (!messages_.Ask(holding ? kCloseWithPositionQuestion : kCloseQuestion)) return false;
   Save();
@@ -134,6 +161,7 @@ bool PracticeSession::JournalPage(std::vector<JournalLine>& lines, std::string& 
       ComputeTraderStatistics(lines, BuildEquityPoints(equity),
                               ParseDecimalOr(replay_.Boxes.InitialCapital, 0),
                               replay_.Account().TotalAssets);
+  UseRoundTripExtremes(stats, extra);
   statistics = StatisticsText(lines.size(), stats) + "\r\n" + TraderStatisticsText(extra);
   return true;
 }

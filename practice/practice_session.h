@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/message_sink.h"
+#include "common/session_lock.h"
 #include "market/stock_directory.h"
 #include "practice/chart_port.h"
 #include "practice/journal_store.h"
@@ -20,6 +21,9 @@ inline constexpr const char* kResetWarning = "账户初始化将删除所有资�
 inline constexpr const char* kResetDoneMessage = "账户初始化成功！";
 // Bars before the current one in a new user's first window.
 inline constexpr int kFirstSessionHistory = 100;
+
+// "用户“" + user + "”已在另一个训练窗口中使用数据目录 " + root + "…".
+std::string SessionBusyMessage(const std::string& user, const std::filesystem::path& root);
 
 class PracticeSession {
  public:
@@ -35,10 +39,12 @@ class PracticeSession {
 
   // Creates the journal file when missing, then what showing the main window does: the data
   // folders, the user's settings, the saved account, the stock code and the stock itself.
-  // False (with the message shown) when the journal cannot be read.
+  // False (with the message shown) when the journal cannot be read or the same user is in
+  // training in another window or program on this data root.
   bool Start();
   // True when Start opened a new user's first window (day data, a random point).
   bool FirstSession() const { return first_session_; }
+  bool Started() const { return started_; }
   // Settings to config.ini and the account to the journal; false (message shown, the file
   // as it was) on failure, a user name the INI file cannot hold as a section included.
   bool Save();
@@ -49,7 +55,8 @@ class PracticeSession {
   bool CapitalChanged(const std::string& text);
   // '账户初始化' after the warning; false when cancelled or the journal refuses.
   bool ResetAccount();
-  // The close question; true when the window may close (the settings have been saved).
+  // The close question; true when the window may close (the settings have been saved). A
+  // session that never started closes without a question and writes nothing.
   bool ConfirmClose();
 
   // The '交易日志' page: the lines and, when there is one, the statistics text followed by
@@ -66,6 +73,8 @@ class PracticeSession {
   std::filesystem::path root_;
   std::string user_;
   MessageSink& messages_;
+  SessionLock lock_;
+  bool started_ = false;
   JournalStore journal_;
   StockDirectory directory_;
   ReplayController replay_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <system_error>
 
@@ -38,6 +39,11 @@ bool Exists(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string SavedRowGoneMessage(int row, const std::filesystem::path& file, int bars) {
+  return "保存的第" + std::to_string(row) + "行已不在数据文件 " + file.string() + " 中（只有" +
+         std::to_string(bars) + "行），从最后一行继续。";
+}
 
 std::string NoDataFilesMessage(const std::filesystem::path& folder) {
   return "路径'" + folder.string() + "'没有数据文件，请先导入数据文件！";
@@ -221,6 +227,7 @@ void ReplayController::StepForward() {
     base_.SetCurrentRow(base_.Cursor);
     ShowPeriod(base_.PeriodMultiplier, period_label_);
   }
+  furthest_row_ = std::max(furthest_row_, base_.CurrentRow);
   DisplayUpdate();
 }
 
@@ -248,7 +255,17 @@ void ReplayController::OpenStock() {
   const std::filesystem::path path = DataFilePath();
   base_.FileName = path.string();
   chart_.ClearData();
-  if (Exists(path) && LoadBaseFile(path)) RevealRange(base_, base_.StartRow, base_.CurrentRow);
+  if (Exists(path) && LoadBaseFile(path)) {
+    // The file may have been shortened since the rows were saved: the replay goes on at its
+    // last bar, and says so.
+    const int last = base_.BarCount - 1;
+    if (last >= 0 && base_.CurrentRow > last) {
+      messages_.Show(SavedRowGoneMessage(base_.CurrentRow, path, base_.BarCount));
+      base_.StartRow = std::clamp(base_.StartRow, 0, last);
+      base_.SetCurrentRow(last);
+    }
+    RevealRange(base_, base_.StartRow, base_.CurrentRow);
+  }
   BeginTrainingSession();
   DisplayUpdate();
 }
@@ -331,7 +348,44 @@ void ReplayController::PreviousBar() {
   Redraw();
 }
 
+bool ReplayController::ChangeDataPeriod(int period) {
+  if (period != Boxes.Period && account_.LongQty != 0) {
+    messages_.Show(kPeriodPositionMessage);
+    return false;
+  }
+  Boxes.Period = period;
+  return true;
+}
+
+bool ReplayController::EndRound() {
+  if (base_.BarCount <= 0) {
+    messages_.Show(kNotLoadedMessage);
+    return false;
+  }
+  StopPlay();
+  if (LookingBack()) {
+    base_.SetCurrentRow(furthest_row_);
+    Redraw();
+  }
+  if (account_.LongQty > 0) {
+    account_.SetTradingDay(current_date_);
+    const double qty = account_.LongQty;
+    QuantityBox = Format(qty == std::trunc(qty) ? "%.0f" : "%.4f", qty);
+    if (!Book(false, qty, true, false)) return false;
+  }
+  EndBlind();
+  messages_.Show(std::string(kRoundEndedTitle) + "\r\n" + ReportText());
+  RandomTraining();
+  DisplayUpdate();
+  return true;
+}
+
 void ReplayController::StartRowEnter() {
+  // Moving the replay while holding would date the next sale anywhere in the file.
+  if (account_.LongQty > 0) {
+    messages_.Show(kStartRowPositionMessage);
+    return;
+  }
   // A negative row would leave the cursor before the file; row 0 is the first there is.
   const int a = std::max(ParseIntOr(Boxes.StartRow, 1), 0);
   if (a >= base_.BarCount) {
@@ -361,6 +415,10 @@ void ReplayController::StartRowDoubleClick() {
 
 void ReplayController::SelectStartDate(const std::string& date_text) {
   if (base_.BarCount <= 0) return;
+  if (account_.LongQty > 0) {
+    messages_.Show(kStartRowPositionMessage);
+    return;
+  }
   if (!base_.FindDate(ParseIntOr(date_text, 0))) {
     messages_.Show(kDateNotFoundMessage + date_text);
     return;
@@ -478,19 +536,30 @@ void ReplayController::BuyClick() { Trade(true); }
 void ReplayController::SellClick() { Trade(false); }
 
 void ReplayController::Trade(bool buy) {
+  if (LookingBack()) {
+    messages_.Show(kLookingBackMessage);
+    DisplayUpdate();
+    return;
+  }
   // Only an empty or zero box means "use the choice": a negative quantity is a mistake.
   if (ParseDecimalOr(QuantityBox) < 0) {
     messages_.Show(kBadQuantityMessage);
     DisplayUpdate();
     return;
   }
+  const bool settle = !buy && AtEndOfData();
   if (!(ParseDecimalOr(QuantityBox) > 0)) {
+    // At the end of the data every share held is sellable, so the choice is of them all.
+    const bool t_plus_one = account_.TPlusOne;
+    account_.TPlusOne = t_plus_one && !settle;
     const double fill = buy ? account_.BuyChoiceQuantity(BuyChoice)
                             : account_.SellChoiceQuantity(SellChoice);
+    account_.TPlusOne = t_plus_one;
     QuantityBox = Format("%.0f", fill);
   }
   const double qty = ParseDecimalOr(QuantityBox);
-  if (const char* refusal = PriceLimitRefusal(
+  if (const char* refusal = settle ? nullptr
+                                   : PriceLimitRefusal(
           TradingRulesOf(Boxes), buy, account_.Price,
           PreviousClose(base_.Bars, base_.CurrentRow, Boxes.Period == 0), account_.StockCode,
           account_.StockName)) {
@@ -499,20 +568,37 @@ void ReplayController::Trade(bool buy) {
     return;
   }
   account_.SetTradingDay(current_date_);
+  Book(buy, qty, settle, true);
+}
+
+bool ReplayController::Book(bool buy, double qty, bool settle, bool announce) {
+  const TGpAcount before = account_;
+  const bool t_plus_one = account_.TPlusOne;
+  account_.TPlusOne = t_plus_one && !settle;
   const bool done = buy ? account_.Buy(account_.Price, qty) : account_.Sell(account_.Price, qty);
+  account_.TPlusOne = t_plus_one;
   if (!done) {
     messages_.Show(account_.LastMessage);
     DisplayUpdate();
-    return;
+    return false;
   }
+  std::string picture_note;
   if (journal_) {
-    TradeEntry entry{user_, account_.StockCode, buy ? kBuyDirection : kSellDirection,
-                     current_date_, QuantityBox, StoredReason(ReasonBox)};
+    // A data file shortened since the buy may end before it: the sale keeps the buy's date.
+    const int date = buy ? current_date_ : std::max(current_date_, position_date_);
+    TradeEntry entry{user_, account_.StockCode, buy ? kBuyDirection : kSellDirection, date,
+                     QuantityBox, StoredReason(ReasonBox)};
     RecordedTrade recorded;
     std::string error;
-    if (!journal_->RecordTrade(entry, account_, screenshot_, recorded, error))
-      messages_.Show(error);
+    if (!journal_->RecordTrade(entry, account_, base_, screenshot_, recorded, error)) {
+      account_ = before;
+      messages_.Show((buy ? kBuyNotMadeMessage : kSellNotMadeMessage) + error);
+      DisplayUpdate();
+      return false;
+    }
+    picture_note = recorded.picture_error;
   }
+  if (buy) position_date_ = current_date_;
   const size_t row = static_cast<size_t>(base_.CurrentRow);
   const TBarRecord bar = row < base_.Bars.size() ? base_.Bars[row] : TBarRecord{};
   training_.trades.push_back({base_.CurrentRow, ParseIntOr(bar.date, 0), ParseIntOr(bar.time, 0),
@@ -522,15 +608,24 @@ void ReplayController::Trade(bool buy) {
   chart_.SetTradeMarks(training_.trades);
   if (blind_) ++blind_trades_;
   reasons_.Remember(ReasonBox);
-  if (Boxes.TradeNotice == kTradeNoticeStatusBar && hooks_.trade_notice)
+  // A picture that could not be written is said once, with the trade it belongs to.
+  const bool notice_in_status_bar =
+      announce && Boxes.TradeNotice == kTradeNoticeStatusBar && hooks_.trade_notice;
+  if (notice_in_status_bar) {
     hooks_.trade_notice(TradeNoticeText(training_.trades.back()));
-  else
-    messages_.Show(buy ? kBoughtMessage : kSoldMessage);
+    if (!picture_note.empty()) messages_.Show(picture_note);
+  } else if (announce || !picture_note.empty()) {
+    messages_.Show(announce ? (buy ? kBoughtMessage : kSoldMessage) +
+                                  (picture_note.empty() ? "" : "\r\n" + picture_note)
+                            : picture_note);
+  }
   DisplayUpdate();
+  return true;
 }
 
 void ReplayController::BeginTrainingSession() {
   training_ = TrainingSession{base_.CurrentRow, account_.Cash, account_.LongQty, {}};
+  furthest_row_ = base_.CurrentRow;
   chart_.SetTradeMarks(training_.trades);
 }
 

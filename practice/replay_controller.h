@@ -31,12 +31,23 @@ inline constexpr const char* kStartRowPositionMessage = "当前股票未清仓�
 inline constexpr const char* kLoadedMessage = "数据载入成功！";
 inline constexpr const char* kBoughtMessage = "买入成功！";
 inline constexpr const char* kSoldMessage = "卖出成功";
+// A trade the journal could not keep is not made; the journal's message follows.
+inline constexpr const char* kBuyNotMadeMessage = "买入未成交：";
+inline constexpr const char* kSellNotMadeMessage = "卖出未成交：";
+inline constexpr const char* kLookingBackMessage =
+    "正在回看已显示过的K线，不能买卖：请按'下一K线'回到本轮最新的K线后再交易。";
+inline constexpr const char* kPeriodPositionMessage = "当前未清仓，请清仓后再更换数据周期！";
+inline constexpr const char* kEndRoundCaption = "结束本轮";
+inline constexpr const char* kRoundEndedTitle = "本轮结束";
 inline constexpr const char* kPlayCaption = "播放";
 inline constexpr const char* kPauseCaption = "暂停";
 inline constexpr const char* kBlindTrainingCaption = "盲盘训练";
 inline constexpr const char* kEndBlindCaption = "结束盲盘";
 // What blind training shows in place of the stock's code, name and dates.
 inline constexpr const char* kMaskedText = "******";
+
+// The saved current row lies past the end of the data file, which has `bars` rows.
+std::string SavedRowGoneMessage(int row, const std::filesystem::path& file, int bars);
 
 // "路径'" + folder + "'没有数据文件，请先导入数据文件！".
 std::string NoDataFilesMessage(const std::filesystem::path& folder);
@@ -127,6 +138,18 @@ class ReplayController {
   bool PeriodCommand(std::string_view caption);
 
   void PreviousBar();
+  // After '上一K线' the trainee is looking back: trading waits until the replay is again at
+  // the furthest bar revealed in this round, so no trade is dated before one already made.
+  bool LookingBack() const { return base_.CurrentRow < furthest_row_; }
+  // The last bar of the data is revealed: no later trading day exists, so a sale there is
+  // allowed whatever the T+1 and price-limit rules say.
+  bool AtEndOfData() const { return base_.BarCount > 0 && base_.CurrentRow >= base_.BarCount - 1; }
+  // The period choice of the settings page ('分时' 0, '日线' 1); refused while shares are
+  // held, since they belong to the series they were bought on.
+  bool ChangeDataPeriod(int period);
+  // '结束本轮': sells any shares at the last revealed close, shows the round's report and
+  // starts a new random round. False when the sale could not be made (the round goes on).
+  bool EndRound();
   void StartRowEnter();
   void StartRowDoubleClick();
   void SelectStartDate(const std::string& date_text);
@@ -162,6 +185,9 @@ class ReplayController {
   const char* PlayCaption() const { return playing_ ? kPauseCaption : kPlayCaption; }
   void PlayTick();
 
+  // The date of the bar the shares held were last bought on (from the journal after a
+  // restart): a sale is never dated before it.
+  void SetPositionDate(int yyyymmdd) { position_date_ = yyyymmdd; }
   // '买入' and '卖出' at the account's current price, journalled with a screenshot.
   void BuyClick();
   void SellClick();
@@ -175,6 +201,11 @@ class ReplayController {
 
  private:
   void Trade(bool buy);
+  // Buys or sells `qty` at the account's price and journals it with the account; when the
+  // journal refuses, the account is as before and the message says the trade was not made.
+  // `settle` sells regardless of T+1 (the round or the data has ended); `announce` shows
+  // the success message.
+  bool Book(bool buy, double qty, bool settle, bool announce);
   // Loads the base series from `path` and makes its stock the account's; false when the
   // file cannot be read (the account keeps its stock).
   bool LoadBaseFile(const std::filesystem::path& path);
@@ -208,6 +239,8 @@ class ReplayController {
   int play_interval_ = 1000;
   ReasonHistory reasons_;
   TrainingSession training_;
+  int furthest_row_ = 0;  // furthest base row revealed in this round
+  int position_date_ = 0;
   bool blind_ = false;
   size_t blind_trades_ = 0;
 };

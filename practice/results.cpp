@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/data_root.h"
+#include "common/file_names.h"
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
@@ -20,7 +21,10 @@ uint32_t JournalLineColour(std::string_view direction) {
 
 bool HasOwnReasons(const std::vector<JournalLine>& lines) {
   return std::any_of(lines.begin(), lines.end(),
-                     [](const JournalLine& line) { return line.Value(kReasonValue) != kDefaultReason; });
+                     [](const JournalLine& line) {
+                       const std::string& reason = line.Value(kReasonValue);
+                       return !reason.empty() && reason != kDefaultReason;
+                     });
 }
 
 void MaskNewestLines(std::vector<JournalLine>& lines, size_t count) {
@@ -80,6 +84,8 @@ TraderStatistics ComputeTraderStatistics(const std::vector<JournalLine>& lines,
     held -= qty;
     trip_result += ParseDecimalOr(line.Value(8)) - commission;
     if (held > 0) continue;
+    s.best_trip = s.round_trips == 0 ? trip_result : std::max(s.best_trip, trip_result);
+    s.worst_trip = s.round_trips == 0 ? trip_result : std::min(s.worst_trip, trip_result);
     ++s.round_trips;
     if (trip_result > 0) {
       ++s.wins;
@@ -119,6 +125,11 @@ TraderStatistics ComputeTraderStatistics(const std::vector<JournalLine>& lines,
   return s;
 }
 
+void UseRoundTripExtremes(JournalStatistics& stats, const TraderStatistics& trader) {
+  stats.maxp = Format("%.2f", trader.best_trip);
+  stats.minp = Format("%.2f", trader.worst_trip);
+}
+
 std::string TraderStatisticsText(const TraderStatistics& s) {
   std::string text = "完成回合:      " + std::to_string(s.round_trips) +
                      "      胜率：         " + Format("%.2f%%", s.win_rate) + "\r\n" +
@@ -139,7 +150,9 @@ std::string ExportText(const std::vector<JournalLine>& lines) {
     text += caption;
     text += '\t';
   }
-  text += "\r\n";
+  // The reason is exported too, so its column needs a caption.
+  text += kReasonCaption;
+  text += "\t\r\n";
   for (const JournalLine& line : lines) {
     text += line.values.front();
     for (size_t i = 1; i < line.values.size(); ++i) text += "\t" + line.values[i];
@@ -150,9 +163,7 @@ std::string ExportText(const std::vector<JournalLine>& lines) {
 
 bool ExportJournal(const std::filesystem::path& root, std::string_view account_name,
                    const std::vector<JournalLine>& lines, std::filesystem::path& written) {
-  std::string name(account_name);
-  for (char& c : name)
-    if (c == '/' || c == '\\' || c == ':') c = '_';
+  const std::string name = SafeFileName(account_name);
   const std::filesystem::path folder = root / kExportFolder;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);

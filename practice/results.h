@@ -71,6 +71,8 @@ struct TraderStatistics {
   double average_loss = 0;    // negative, or 0 without losses
   double gross_wins = 0;
   double gross_losses = 0;    // negative, or 0
+  double best_trip = 0;       // largest round-trip result; 0 without round trips
+  double worst_trip = 0;      // smallest round-trip result; 0 without round trips
   bool has_profit_factor = false;  // false without losing round trips
   double profit_factor = 0;   // gross wins / |gross losses|
   double max_drawdown = 0;    // largest fall of the equity points from a previous peak
@@ -84,14 +86,19 @@ TraderStatistics ComputeTraderStatistics(const std::vector<JournalLine>& lines,
                                          double initial_capital, double final_assets);
 std::string TraderStatisticsText(const TraderStatistics& stats);
 
+// The statistics box's per-trade maxima ("单次最大盈利", "单次最大亏损") as the best and
+// worst round trip, net of fees like the win rate beside them, rather than a sale's profit
+// before fees.
+void UseRoundTripExtremes(JournalStatistics& stats, const TraderStatistics& trader);
+
 inline constexpr const char* kExportedMessage = "日志已经导出到";
 
-// The export file's text: the captions each followed by a TAB, then per line SNo and TAB +
-// value for the other values, the reason included; CR LF line ends.
+// The export file's text: the captions, "交易理由" included, each followed by a TAB, then
+// per line SNo and TAB + value for the other values, the reason included; CR LF line ends.
 std::string ExportText(const std::vector<JournalLine>& lines);
 
 // Writes the export as GBK to root/Export/<account> YYYYMMDD HHNNSS.xls (replacing a file
-// of that name) and gives its path. Path separators in the account name become "_".
+// of that name) and gives its path. The account name is made one file name (SafeFileName).
 // False (nothing written) when the file cannot be written.
 bool ExportJournal(const std::filesystem::path& root, std::string_view account_name,
                    const std::vector<JournalLine>& lines, std::filesystem::path& written);

@@ -82,10 +82,34 @@ std::string QueryResult::Value(size_t row, std::string_view name) const {
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
 
+std::string DatabaseReason(int code, const std::string& raw) {
+  switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "数据库正被其他程序使用，已锁定";
+    case SQLITE_NOTADB: return "文件不是交易数据库";
+    case SQLITE_CORRUPT: return "数据库文件已损坏";
+    case SQLITE_FULL: return "磁盘已满";
+    case SQLITE_READONLY: return "文件或目录只读，不能写入";
+    case SQLITE_IOERR: return "读写文件出错";
+    case SQLITE_CANTOPEN: return "文件不存在或无法打开";
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "没有访问权限";
+    case SQLITE_NOMEM: return "内存不足";
+    case SQLITE_CONSTRAINT: return "数据库拒绝了这条记录（" + raw + "）";
+    default: return "数据库出错（" + raw + "）";
+  }
+}
+
+std::string SqliteDatabase::Failure(int code) {
+  error_code_ = code;
+  return DatabaseReason(code, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+}
+
 bool SqliteDatabase::Open(const std::filesystem::path& path, bool create, std::string& error) {
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-  if (sqlite3_open_v2(path.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  if (const int rc = sqlite3_open_v2(path.string().c_str(), &db_, flags, nullptr);
+      rc != SQLITE_OK) {
+    error = Failure(rc);
     sqlite3_close(db_);
     db_ = nullptr;
     return false;
@@ -98,14 +122,14 @@ bool SqliteDatabase::Execute(std::string_view sql, const std::vector<std::string
                              std::string& error) {
   Statement stmt(db_, sql);
   if (!stmt.get() || !stmt.Bind(params)) {
-    error = sqlite3_errmsg(db_);
+    error = Failure(sqlite3_errcode(db_));
     return false;
   }
   int rc;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(db_);
+    error = Failure(rc);
     return false;
   }
   return true;
@@ -115,7 +139,7 @@ bool SqliteDatabase::Query(std::string_view sql, const std::vector<std::string>&
                            QueryResult& result, std::string& error) {
   Statement stmt(db_, sql);
   if (!stmt.get() || !stmt.Bind(params)) {
-    error = sqlite3_errmsg(db_);
+    error = Failure(sqlite3_errcode(db_));
     return false;
   }
   QueryResult out;
@@ -156,7 +180,7 @@ bool SqliteDatabase::Query(std::string_view sql, const std::vector<std::string>&
     out.rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(db_);
+    error = Failure(rc);
     return false;
   }
   result = std::move(out);
@@ -166,14 +190,14 @@ bool SqliteDatabase::Query(std::string_view sql, const std::vector<std::string>&
 bool SqliteDatabase::CountRows(std::string_view sql, long long& count, std::string& error) {
   Statement stmt(db_, sql);
   if (!stmt.get()) {
-    error = sqlite3_errmsg(db_);
+    error = Failure(sqlite3_errcode(db_));
     return false;
   }
   long long n = 0;
   int rc;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) ++n;
   if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(db_);
+    error = Failure(rc);
     return false;
   }
   count = n;

@@ -1,5 +1,6 @@
 // A small wrapper over one SQLite connection: statements with bound text parameters, the
-// read-back rule for values, and transactions. Errors come back as SQLite's own text.
+// read-back rule for values, and transactions. Errors come back as a Chinese reason the
+// trainee can act on, with SQLite's own text in brackets where the reason alone says little.
 #pragma once
 
 #include <filesystem>
@@ -35,13 +36,24 @@ class SqliteDatabase {
   bool CountRows(std::string_view sql, long long& count, std::string& error);
   // Rows changed by the last Execute.
   int Changes() const;
+  // SQLite's result code of the last failure (SQLITE_OK when none).
+  int ErrorCode() const { return error_code_; }
 
   bool Begin(std::string& error) { return Execute("BEGIN IMMEDIATE", {}, error); }
   bool Commit(std::string& error) { return Execute("COMMIT", {}, error); }
   void Rollback();
 
  private:
+  // Records the connection's failure and gives its reason.
+  std::string Failure(int code);
+
   sqlite3* db_ = nullptr;
+  int error_code_ = 0;
 };
+
+// A reason in Chinese for an SQLite result code: locked by another program, not a
+// database, damaged, disk full, read-only ...; `raw` (SQLite's text) follows in brackets
+// when the code has no reason of its own.
+std::string DatabaseReason(int code, const std::string& raw);
 
 }  // namespace vorelin

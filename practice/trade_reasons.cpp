@@ -45,8 +45,7 @@ bool ReasonHistory::Write(IniFile& ini, std::string_view user, std::string* erro
 }
 
 std::string StoredReason(std::string_view box) {
-  const std::string text = OneLine(box);
-  return text.empty() ? std::string(kDefaultReason) : text;
+  return OneLine(box);
 }
 
 }  // namespace vorelin

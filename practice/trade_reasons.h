@@ -30,7 +30,7 @@ class ReasonHistory {
 };
 
 // What a trade stores in sReason: the box's text as one line without surrounding spaces,
-// or "理由" when that is empty.
+// empty when nothing was written (older rows hold the placeholder "理由" instead).
 std::string StoredReason(std::string_view box);
 
 }  // namespace vorelin

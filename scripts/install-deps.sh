@@ -6,7 +6,8 @@ packages=(
   cmake g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev zlib1g-dev
   libsodium-dev
   libjpeg62-turbo-dev qt6-base-dev libqt6opengl6-dev qt6-charts-dev
-  xvfb xauth fonts-wqy-microhei fonts-wqy-zenhei clang libclang-rt-14-dev
+  xvfb xauth fonts-wqy-microhei fonts-wqy-zenhei qt6-translations-l10n clang libclang-rt-14-dev
+  librsvg2-bin dpkg-dev fakeroot file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -3,6 +3,7 @@
 // stands in for the server, so the test sees every byte sent and chooses every reply.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -52,7 +53,7 @@ class AddUserDialogTest : public QObject {
   void registrationChecks_data();
   void registrationChecks();
   void validRegistrationIsSentAsTyped();
-  void notConnectedIsReportedWithoutReconnecting();
+  void registrationConnectsWhenTheLinkIsDown();
   void resetEmptiesTheBoxesAndFocusesTheUserName();
   void shownDialogAnswersRepliesAndHiddenDialogGivesThemBack();
 };
@@ -121,16 +122,19 @@ void AddUserDialogTest::validRegistrationIsSentAsTyped() {
   QVERIFY(d.messages.shown.empty());
 }
 
-void AddUserDialogTest::notConnectedIsReportedWithoutReconnecting() {
+void AddUserDialogTest::registrationConnectsWhenTheLinkIsDown() {
   LoopbackPeer peer;  // listening, but the link was never opened
   QVERIFY(peer.Listen());
   UserDialog d(peer.port);
+  d.dialog.show();
   d.Fill("wang", "pw", "pw");
   d.Click("btnRegister");
-  QCOMPARE(Q(d.messages.shown.at(0)), QString("服务器未连接！"));
-  QTest::qWait(100);
-  QCOMPARE(d.link.Link().SocketHandle(), -1);
-  QVERIFY(!d.link.IsConnected());
+  QVERIFY(QTest::qWaitFor([&] { return d.link.IsConnected(); }));
+  QVERIFY(peer.Accept());
+  const std::string expected = EncodeServerMessage(RegistrationMessage("wang", "pw")) + "\r\n";
+  QVERIFY(QTest::qWaitFor([&] { return peer.Received().size() >= expected.size(); }));
+  QCOMPARE(Q(peer.Received()), Q(expected));
+  QVERIFY(d.messages.shown.empty());
 }
 
 void AddUserDialogTest::resetEmptiesTheBoxesAndFocusesTheUserName() {
@@ -157,28 +161,32 @@ void AddUserDialogTest::shownDialogAnswersRepliesAndHiddenDialogGivesThemBack() 
   QVERIFY(d.Connect(peer));
 
   d.dialog.show();
-  peer.Reply({kCodeRegistered, kCodeNameTaken, kCodeWrongPassword, kCodeVersion,
-              kCodeLoginAccepted, kCodeLocked});
-  QVERIFY(QTest::qWaitFor([&] { return d.messages.shown.size() == 4; }));
+  QSignalSpy registered(&d.dialog, &TFrmAdd::registered);
+  peer.Reply({kCodeNameTaken, kCodeWrongPassword, kCodeVersion, kCodeLoginAccepted, kCodeLocked});
+  QVERIFY(QTest::qWaitFor([&] { return d.messages.shown.size() == 3; }));
   QTest::qWait(100);  // the ignored replies have arrived too
-  QCOMPARE(d.messages.shown.size(), size_t{4});
-  QCOMPARE(Q(d.messages.shown[0]), QString("注册成功！"));
-  QCOMPARE(Q(d.messages.shown[1]), QString("此用户名已注册，请重新注册！"));
-  QCOMPARE(Q(d.messages.shown[2]), QString("用户名或密码错误，重试！"));
-  QCOMPARE(Q(d.messages.shown[3]), Q(LockedUserText(kDefaultAdminContact)));
+  QCOMPARE(d.messages.shown.size(), size_t{3});
+  QCOMPARE(Q(d.messages.shown[0]), QString("此用户名已注册，请重新注册！"));
+  QCOMPARE(Q(d.messages.shown[1]), QString("用户名或密码错误，重试！"));
+  QCOMPARE(Q(d.messages.shown[2]), Q(LockedUserText(kDefaultAdminContact)));
   QVERIFY(before.empty());
+  QVERIFY(d.dialog.isVisible());
 
   d.dialog.hide();
   peer.Reply({kCodeRegistered});
   QVERIFY(QTest::qWaitFor([&] { return !before.empty(); }));
   QCOMPARE(before, std::vector<int>{kCodeRegistered});
-  QCOMPARE(d.messages.shown.size(), size_t{4});
+  QCOMPARE(d.messages.shown.size(), size_t{3});
 
-  // Shown again, it takes the link over again and still gives it back afterwards.
+  // Shown again, it takes the link over again; a registration done closes it, and the link
+  // goes back to the handler before it.
   d.dialog.show();
   peer.Reply({kCodeRegistered});
-  QVERIFY(QTest::qWaitFor([&] { return d.messages.shown.size() == 5; }));
-  d.dialog.hide();
+  QVERIFY(QTest::qWaitFor([&] { return d.messages.shown.size() == 4; }));
+  QCOMPARE(Q(d.messages.shown[3]), QString("注册成功！"));
+  QVERIFY(!d.dialog.isVisible());
+  QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(registered.count(), 1);
   peer.Reply({kCodeNameTaken});
   QVERIFY(QTest::qWaitFor([&] { return before.size() == 2; }));
   QCOMPARE(before.back(), kCodeNameTaken);

@@ -71,7 +71,7 @@ class IntradayViewTest : public QObject {
     QVERIFY(window.close());
   }
 
-  void StoppedServerSaysSoAndTheWindowGoesOn() {
+  void StoppedServerSaysSoOnceAndTheWindowGoesOn() {
     QTemporaryDir dir;
     const std::filesystem::path root = dir.path().toStdString();
     std::string error;
@@ -83,17 +83,51 @@ class IntradayViewTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWidget* chart = window.findChild<QWidget*>("gp1");
     QTest::keyClick(chart, Qt::Key_F5);
-    QTRY_VERIFY_WITH_TIMEOUT(std::find(messages.shown.begin(), messages.shown.end(),
-                                       "行情连接被断开!") != messages.shown.end(),
-                             10000);
-    QVERIFY(std::find(messages.shown.begin(), messages.shown.end(), "服务器连接失败") !=
-            messages.shown.end());
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.shown.empty(), 10000);
+    QTest::qWait(300);
+    QCOMPARE(messages.shown, std::vector<std::string>{"服务器连接失败"});
     QCOMPARE(window.windowTitle(), QString::fromUtf8("网络连接中断!"));
-    // Stepping still works and asks for a new receiver.
-    QTest::keyClick(chart, Qt::Key_F5);
+    // Stepping still works; the server still being down is not told again at every step.
     const int row = window.Session().Replay().Base().CurrentRow;
     QTest::keyClick(chart, Qt::Key_Return);
-    QCOMPARE(window.Session().Replay().Base().CurrentRow, row + 1);
+    QTest::keyClick(chart, Qt::Key_Return);
+    QCOMPARE(window.Session().Replay().Base().CurrentRow, row + 2);
+    QTest::qWait(500);
+    QCOMPARE(messages.shown.size(), size_t{1});
+    QCOMPARE(window.windowTitle(), QString::fromUtf8("网络连接中断!"));
+    messages.answer = true;
+    QVERIFY(window.close());
+  }
+
+  void StepAfterTheServerClosedTheIdleLinkSaysNothing() {
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    std::string error;
+    QVERIFY2(WriteSampleMarket(root, error), error.c_str());
+    ServerProcess quotes;
+    QVERIFY(quotes.Start("vorelin-quote-server", {"--root", root.string(), "--idle-timeout", "1"}));
+    QVERIFY(testing::UseQuoteServer(root, quotes.Port()));
+    testing::RecordingMessages messages;
+    TForm1 window(root, "王五", messages);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* chart = window.findChild<QWidget*>("gp1");
+    for (int i = 0; i < 5; ++i) QTest::keyClick(chart, Qt::Key_Return);
+    QTest::keyClick(chart, Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Intraday().View().Points().empty(), 10000);
+    QTest::qWait(1700);  // the server closes the idle link meanwhile
+
+    ReplayController& r = window.Session().Replay();
+    const std::string code = r.Account().StockCode;
+    int date = r.CurrentDate();
+    for (int i = 0; i < 250 && r.CurrentDate() == date; ++i) QTest::keyClick(chart, Qt::Key_Return);
+    date = r.CurrentDate();
+    const std::filesystem::path day_file = root / "tick" / (code + std::to_string(date) + ".bin");
+    QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(day_file), 10000);
+    auto* list = window.findChild<QListWidget*>("lstTransactions");
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() > 1, 10000);
+    QVERIFY2(messages.shown.empty(), messages.Last().c_str());
+    QVERIFY(window.windowTitle().contains(QString::fromUtf8("星期")));
     messages.answer = true;
     QVERIFY(window.close());
   }

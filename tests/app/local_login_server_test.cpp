@@ -1,5 +1,7 @@
 // The login server the trainer brings along: started from the program's folder only for this
-// machine and only when nothing answers, usable by the login link, and gone with its owner.
+// machine, on a free port when the configured one is taken, usable by the login link, and
+// gone with its owner, also when the owner is killed.
+#include <QProcess>
 #include <QTest>
 
 #include <chrono>
@@ -48,7 +50,8 @@ class LocalLoginServerTest : public QObject {
 
  private slots:
   void startsTheBundledServerWhenNothingAnswersAndEndsIt();
-  void leavesAServerThatAlreadyAnswers();
+  void aServerAlreadyOnThePortIsNotTakenForTheBundledOne();
+  void endsWhenItsTrainerIsKilled();
   void startsNothingForAnotherMachine();
   void reportsAMissingProgram();
   void reportsAServerThatCannotStart();
@@ -69,18 +72,40 @@ void LocalLoginServerTest::startsTheBundledServerWhenNothingAnswersAndEndsIt() {
   QVERIFY2(!Accepts(port), "the server ends with its owner");
 }
 
-void LocalLoginServerTest::leavesAServerThatAlreadyAnswers() {
+void LocalLoginServerTest::aServerAlreadyOnThePortIsNotTakenForTheBundledOne() {
   TempFolder root, db;
-  ServerProcess running;
-  QVERIFY(running.Start("vorelin-login-server", {"--db", (db.Path() / "u.db").string()}));
-  {
-    LocalLoginServer server;
-    std::string error;
-    QVERIFY(server.EnsureRunning("127.0.0.1", running.Port(), root.Path(), &error));
-  }
-  QVERIFY2(!fs::exists(root.Path() / "users.db"), "no second server was started");
-  QVERIFY(running.IsRunning());
-  QVERIFY(Accepts(running.Port()));
+  ServerProcess foreign;  // another data root's server on the configured port
+  QVERIFY(foreign.Start("vorelin-login-server", {"--db", (db.Path() / "u.db").string()}));
+  LocalLoginServer server;
+  std::string error;
+  QVERIFY2(server.EnsureRunning("127.0.0.1", foreign.Port(), root.Path(), &error), error.c_str());
+  QVERIFY(server.Port() != foreign.Port());
+  QVERIFY(fs::exists(root.Path() / "users.db"));
+  const std::string notice = server.Notice();
+  QVERIFY2(notice.find(std::to_string(server.Port())) != std::string::npos, notice.c_str());
+  QVERIFY2(notice.find(std::to_string(foreign.Port())) != std::string::npos, notice.c_str());
+
+  QCOMPARE(Exchange(server.Port(), RegistrationMessage("本地用户", "pw")), kCodeRegistered);
+  QCOMPARE(Exchange(server.Port(), LoginMessage("本地用户", "pw")), kCodeLoginAccepted);
+  QCOMPARE(Exchange(foreign.Port(), LoginMessage("本地用户", "pw")), kCodeWrongPassword);
+  QVERIFY(foreign.IsRunning());
+}
+
+void LocalLoginServerTest::endsWhenItsTrainerIsKilled() {
+  TempFolder root;
+  QProcess trainer;
+  trainer.start(QString(VORELIN_BIN_DIR) + "/bundled_server_host",
+                {QString::number(FreePort()), QString::fromStdString(root.Path().string())});
+  QVERIFY(trainer.waitForStarted(3000));
+  QVERIFY(QTest::qWaitFor([&] { return trainer.canReadLine() || trainer.waitForReadyRead(50); }, 5000));
+  const QString line = QString::fromUtf8(trainer.readLine()).trimmed();
+  QVERIFY2(line.startsWith("port "), qPrintable(line + trainer.readAllStandardError()));
+  const int port = line.mid(5).toInt();
+  QVERIFY(Accepts(port));
+  trainer.kill();  // SIGKILL: no destructor runs
+  QVERIFY(trainer.waitForFinished(3000));
+  QVERIFY2(QTest::qWaitFor([&] { return !Accepts(port); }, 3000),
+           "the bundled server ends with its killed trainer");
 }
 
 void LocalLoginServerTest::startsNothingForAnotherMachine() {

@@ -5,16 +5,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "app/add_user_dialog.h"
 #include "app/login_dialog.h"
 #include "app/qt_login_link.h"
+#include "app/qt_message_sink.h"
 #include "net/server_process.h"
 #include "net/socket_util.h"
 #include "net/temp_folder.h"
@@ -43,9 +46,10 @@ void WriteConfig(const fs::path& root, const std::string& text) {
 
 // One login dialog on its own data root and link, as the program creates it.
 struct LoginWindow {
-  LoginWindow(int port, fs::path root_folder)
+  LoginWindow(int port, fs::path root_folder,
+              std::chrono::milliseconds reply_timeout = std::chrono::seconds(10))
       : root(std::move(root_folder)),
-        link(LoginServerAddress{"127.0.0.1", "127.0.0.1", port}),
+        link(LoginServerAddress{"127.0.0.1", "127.0.0.1", port, reply_timeout}),
         dialog(root, link, messages) {}
 
   template <typename T>
@@ -93,8 +97,11 @@ class LoginDialogTest : public QObject {
   void wrongPasswordEmptiesBothBoxesAndEnablesLoginAgain();
   void onlyEnterInThePasswordBoxLogsInAndOnlyOnce();
   void lockedUserIsRefused();
-  void stoppedServerIsReportedAndTheLinkReconnects();
-  void linkDroppedWhileLoggingInEnablesLoginAgain();
+  void stoppedServerIsReportedAndLoginEnabledAgain();
+  void linkDroppedWhileLoggingInIsReportedAndEnablesLoginAgain();
+  void silentServerTimesOutWithAMessageAndTheButtonBack();
+  void firstLoginAndRegistrationAfterAnIdleCloseSucceed();
+  void registrationReplyBoxIsAboveItsDialogWhichThenClosesWithTheNewName();
   void addUserOpensTheUserDialogAndLoginWorksAfterIt();
   void rememberPasswordWritesTheLoginChoice();
   void rememberPasswordReportsAnUnsavedFile();
@@ -139,13 +146,20 @@ void LoginDialogTest::registersThroughTheUserDialogThenLogsIn() {
     QTest::keyClicks(add.findChild<QLineEdit*>("edtUser"), "wang");
     QTest::keyClicks(add.findChild<QLineEdit*>("edtPassword"), "pw2");
     QTest::keyClicks(add.findChild<QLineEdit*>("edtConfirm"), "pw2");
-    auto* registration = add.findChild<QPushButton*>("btnRegister");
-    registration->click();
+    add.findChild<QPushButton*>("btnRegister")->click();
     QVERIFY(w.WaitForMessages(1));
-    registration->click();
+    QVERIFY2(!add.isVisible(), "a registration done closes the user dialog");
+  }
+  {
+    TFrmAdd again(w.link, w.messages);
+    again.show();
+    QTest::keyClicks(again.findChild<QLineEdit*>("edtUser"), "wang");
+    QTest::keyClicks(again.findChild<QLineEdit*>("edtPassword"), "other");
+    QTest::keyClicks(again.findChild<QLineEdit*>("edtConfirm"), "other");
+    again.findChild<QPushButton*>("btnRegister")->click();
     QVERIFY(w.WaitForMessages(2));
     QCOMPARE(Q(w.messages.shown), QStringList({"注册成功！", "此用户名已注册，请重新注册！"}));
-    add.hide();
+    QVERIFY(again.isVisible());
   }
   w.Type("wang", "pw2");
   w.Login()->click();
@@ -229,31 +243,26 @@ void LoginDialogTest::lockedUserIsRefused() {
   QVERIFY(w.Login()->isEnabled());
 }
 
-void LoginDialogTest::stoppedServerIsReportedAndTheLinkReconnects() {
+void LoginDialogTest::stoppedServerIsReportedAndLoginEnabledAgain() {
   TempFolder root;
   TempFolder db;
   ServerProcess own;
   QVERIFY(own.Start("vorelin-login-server", {"--db", (db.Path() / "u.db").string()}));
-  const int port = own.Port();
-  LoginWindow w(port, root.Path());
+  LoginWindow w(own.Port(), root.Path());
   QVERIFY(w.ShowConnected());
   own.Kill();
   QVERIFY(QTest::qWaitFor([&] { return !w.link.IsConnected(); }));
+  QVERIFY(w.messages.shown.empty());  // a closed link alone is no news for the user
 
-  // Something answers on the port again; the failed login's reconnect must find it.
-  int bound = 0;
-  std::string error;
-  SocketFd listener = ListenTcp("127.0.0.1", port, bound, error);
-  QVERIFY2(listener.IsOpen(), error.c_str());
   w.Type("zhao", "pw");
   w.Login()->click();
+  QVERIFY(w.WaitForMessages(1));
   QCOMPARE(Q(w.messages.shown), QStringList({"服务器未连接！"}));
   QVERIFY(w.Login()->isEnabled());
-  QVERIFY(QTest::qWaitFor([&] { return w.link.IsConnected(); }));
   QVERIFY(!w.dialog.User().IsSet());
 }
 
-void LoginDialogTest::linkDroppedWhileLoggingInEnablesLoginAgain() {
+void LoginDialogTest::linkDroppedWhileLoggingInIsReportedAndEnablesLoginAgain() {
   TempFolder root;
   int port = 0;
   std::string error;
@@ -264,10 +273,96 @@ void LoginDialogTest::linkDroppedWhileLoggingInEnablesLoginAgain() {
   w.Type("zhao", "pw");
   w.Login()->click();
   QVERIFY(!w.Login()->isEnabled());
-  listener.Reset();  // the queued connection is reset
+  listener.Reset();  // the queued connection is reset, and the port refuses the retry
   QVERIFY(QTest::qWaitFor([&] { return w.Login()->isEnabled(); }));
   QVERIFY(!w.link.IsConnected());
-  QVERIFY(w.messages.shown.empty());
+  QCOMPARE(Q(w.messages.shown), QStringList({"服务器未连接！"}));
+}
+
+void LoginDialogTest::silentServerTimesOutWithAMessageAndTheButtonBack() {
+  TempFolder root;
+  int port = 0;
+  std::string error;
+  SocketFd listener = ListenTcp("127.0.0.1", 0, port, error);  // accepts, never answers
+  QVERIFY2(listener.IsOpen(), error.c_str());
+  LoginWindow w(port, root.Path(), std::chrono::milliseconds(500));
+  QVERIFY(w.ShowConnected());
+  w.Type("zhao", "pw");
+  w.Login()->click();
+  QVERIFY(!w.Login()->isEnabled());
+  QTest::qWait(300);
+  QVERIFY2(w.messages.shown.empty(), "not before the time-out");
+  QVERIFY(w.WaitForMessages(1));
+  QCOMPARE(Q(w.messages.shown), QStringList({"服务器没有应答，请稍后再试！"}));
+  QVERIFY(w.Login()->isEnabled());
+  QCOMPARE(w.link.Link().SocketHandle(), -1);
+}
+
+void LoginDialogTest::firstLoginAndRegistrationAfterAnIdleCloseSucceed() {
+  TempFolder root;
+  TempFolder db;
+  const std::string users = (db.Path() / "u.db").string();
+  QCOMPARE(RunProgram("vorelin-login-server", {"--db", users, "--add-user", "zhao", "pw"}), 0);
+  ServerProcess quick;
+  QVERIFY(quick.Start("vorelin-login-server", {"--db", users, "--idle-timeout", "1"}));
+  LoginWindow w(quick.Port(), root.Path());
+  QVERIFY(w.ShowConnected());
+
+  {
+    TFrmAdd add(w.link, w.messages, &w.dialog);
+    add.show();
+    QVERIFY(QTest::qWaitFor([&] { return !w.link.IsConnected(); }, 3000));  // closed when idle
+    QTest::keyClicks(add.findChild<QLineEdit*>("edtUser"), "qian");
+    QTest::keyClicks(add.findChild<QLineEdit*>("edtPassword"), "pw3");
+    QTest::keyClicks(add.findChild<QLineEdit*>("edtConfirm"), "pw3");
+    add.findChild<QPushButton*>("btnRegister")->click();
+    QVERIFY(w.WaitForMessages(1));
+    QCOMPARE(Q(w.messages.shown), QStringList({"注册成功！"}));
+  }
+  QVERIFY(QTest::qWaitFor([&] { return !w.link.IsConnected(); }, 3000));
+  w.Type("zhao", "pw");
+  w.Login()->click();
+  QVERIFY(w.WaitForAccepted());
+  QCOMPARE(Q(w.messages.shown), QStringList({"注册成功！", "欢迎使用Vorelin训练系统，zhao！"}));
+}
+
+void LoginDialogTest::registrationReplyBoxIsAboveItsDialogWhichThenClosesWithTheNewName() {
+  TempFolder root;
+  QtMessageSink boxes;  // real message boxes, as the program shows them
+  QtLoginLink link(LoginServerAddress{"127.0.0.1", "127.0.0.1", server_.Port()});
+  TFrmLogin dialog(root.Path(), link, boxes);
+  dialog.show();
+  QVERIFY(QTest::qWaitFor([&] { return link.IsConnected(); }));
+
+  QString box_text;
+  QWidget* box_parent = nullptr;
+  TFrmAdd* registration = nullptr;
+  QTimer driver;
+  connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      box_text = box->text();
+      box_parent = box->parentWidget();
+      box->accept();
+    } else if (auto* add = qobject_cast<TFrmAdd*>(modal); add && registration == nullptr) {
+      registration = add;
+      QTest::keyClicks(add->findChild<QLineEdit*>("edtUser"), "sun");
+      QTest::keyClicks(add->findChild<QLineEdit*>("edtPassword"), "pw4");
+      QTest::keyClicks(add->findChild<QLineEdit*>("edtConfirm"), "pw4");
+      add->findChild<QPushButton*>("btnRegister")->click();
+    }
+  });
+  driver.start(20);
+  QTimer::singleShot(10000, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog) modal->close();
+  });
+  dialog.findChild<QPushButton*>("btnAddUser")->click();  // returns when the dialog has closed
+  driver.stop();
+  QCOMPARE(box_text, QString("注册成功！"));
+  QVERIFY(registration != nullptr);
+  QVERIFY2(box_parent == registration, "the reply box belongs to the registration dialog");
+  QCOMPARE(dialog.findChild<QComboBox*>("edtname")->currentText(), QString("sun"));
+  QVERIFY(dialog.findChild<QLineEdit*>("edtPass")->text().isEmpty());
 }
 
 void LoginDialogTest::addUserOpensTheUserDialogAndLoginWorksAfterIt() {

@@ -5,7 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <thread>
+
 #include "app/qt_login_link.h"
+#include "net/login_replies.h"
 #include "support/loopback_peer.h"
 
 namespace vorelin {
@@ -23,6 +27,7 @@ class QtLoginLinkTest : public QObject {
   void handlerWithAModalBoxStillReceivesLaterReplies();
   void lostConnectionIsSignalled();
   void refusedConnectionIsSignalled();
+  void floodingServerIsDroppedWhileTheLoopKeepsTurning();
 };
 
 void QtLoginLinkTest::handlerWithAModalBoxStillReceivesLaterReplies_data() {
@@ -102,6 +107,44 @@ void QtLoginLinkTest::refusedConnectionIsSignalled() {
   link.Open();
   QVERIFY(closed.count() == 1 || closed.wait(3000));
   QVERIFY(!link.IsConnected());
+  QCOMPARE(link.Link().SocketHandle(), -1);
+}
+
+// A server that answers a login with an endless stream of replies: the loop keeps running
+// (a timer still fires), the link is dropped with the flood failure, and no box per reply.
+void QtLoginLinkTest::floodingServerIsDroppedWhileTheLoopKeepsTurning() {
+  LoopbackPeer peer;
+  QVERIFY(peer.Listen());
+  QtLoginLink link(LoginServerAddress{"127.0.0.1", "127.0.0.1", peer.port});
+  int replies = 0;
+  std::vector<LoginLinkFailure> failures;
+  link.SetReplyHandler([&](const ServerMessage&) { ++replies; },
+                       [&](LoginLinkFailure f) { failures.push_back(f); });
+  link.Request(LoginMessage("zhao", "pw"));
+  QVERIFY(QTest::qWaitFor([&] { return link.IsConnected(); }));
+  QVERIFY(peer.Accept());
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    std::string burst;
+    while (burst.size() < 64 * 1024) burst += EncodeServerMessage(ServerMessage{8, 0, {}}) + "\r\n";
+    while (!stop) {
+      if (::send(peer.connection.Get(), burst.data(), burst.size(), MSG_NOSIGNAL) < 0 &&
+          errno != EAGAIN)
+        return;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  int ticks = 0;
+  QTimer ticker;
+  connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(10);
+  const bool failed = QTest::qWaitFor([&] { return !failures.empty(); }, 5000);
+  stop = true;
+  flood.join();
+  QVERIFY(failed);
+  QCOMPARE(failures, std::vector<LoginLinkFailure>{LoginLinkFailure::kFlooded});
+  QVERIFY(ticks > 0);
+  QVERIFY2(replies <= int(QtLoginLink::kPendingLimit), qPrintable(QString::number(replies)));
   QCOMPARE(link.Link().SocketHandle(), -1);
 }
 

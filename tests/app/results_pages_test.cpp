@@ -201,7 +201,7 @@ class ResultsPagesTest : public QObject {
     StartSession(false);
     BuyThenSell();
     page_->Refresh();
-    QVERIFY(!fs::exists(PicturePath(0)));
+    QVERIFY(page_->List()->item(0, 11)->text().isEmpty());  // no picture, no path
     DoubleClickRow(0);
     QCOMPARE(picture_->windowTitle(), QString("交易理由"));
     QVERIFY(picture_->Picture().isNull());

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +24,8 @@
 #include <string>
 
 #include "app/chart_formula_editor.h"
+#include "app/login_dialog.h"
+#include "app/qt_login_link.h"
 #include "app/formula_editor.h"
 #include "app/main_window.h"
 #include "formula_chart/gp_chart_port.h"
@@ -440,6 +443,26 @@ class ScreenshotsTest : public QObject {
     }
     messages.answer = true;
     window.close();
+  }
+
+  // The first thing a new user sees: the login dialog with a name and password typed in.
+  void LoginDialog() {
+    ServerProcess server;
+    QVERIFY(server.Start("vorelin-login-server", {"--db", (root_ / "users.db").string()}));
+    testing::RecordingMessages messages;
+    QtLoginLink link(LoginServerAddress{"127.0.0.1", "127.0.0.1", server.Port()});
+    TFrmLogin dialog(root_, link, messages);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitFor([&] { return link.IsConnected(); }));
+    auto* name = dialog.findChild<QComboBox*>("edtname");
+    name->clearEditText();
+    QTest::keyClicks(name->lineEdit(), "demo");
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("edtPass"), "demo");
+    const QImage image = dialog.grab().toImage();
+    QVERIFY(MainColours(image) >= 2);
+    image.save(folder_ + "/login.png");
+    QVERIFY(messages.shown.empty());
   }
 
  private:

@@ -301,13 +301,37 @@ TEST_F(ChartMenuTest, ExportsAreNamedByCodePeriodAndFormulaInTheProgramFolder) {
   }
 }
 
-TEST_F(ChartMenuTest, AFailedExportAsksNothing) {
+TEST_F(ChartMenuTest, AFailedExportSaysSoAndAsksNothing) {
   auto chart = MenuChart();
   chart->ProgramFolder = (folder.Path() / "no such folder").string();
   chart->HitTest(100, 350);
   chart->DoMenuCommand("保存指标数据");
   chart->DoMenuCommand("保存原始数据");
-  EXPECT_TRUE(host.calls.empty());
+  const std::string missing = (folder.Path() / "no such folder").string() + "/";
+  EXPECT_EQ(host.calls, (std::vector<std::string>{
+                            "message 导出失败，文件无法写入：" + missing + "600000_日线_MACD.txt",
+                            "message 保存失败，文件无法写入：" + missing + "600000_日线.bin"}));
+}
+
+// Names from the stock directory and the formula never leave the program folder.
+TEST_F(ChartMenuTest, HostileNamesStayInTheProgramFolder) {
+  auto chart = MenuChart();
+  chart->StkName = "../../ab";
+  chart->StkLabel = "/tmp/x";
+  Formula(*chart, 2).SetShortName("../M");
+  chart->HitTest(100, 350);
+  host.answer = false;
+  const std::pair<const char*, const char*> kWrites[] = {
+      {"保存整个图像", "______ab__tmp_x_ALL.BMP"},
+      {"保存指标图像", "______ab__tmp_x.BMP"},
+      {"保存指标数据", "_tmp_x_日线____M.txt"},
+      {"保存原始数据", "_tmp_x_日线.bin"},
+  };
+  for (const auto& [caption, file] : kWrites) {
+    SCOPED_TRACE(caption);
+    chart->DoMenuCommand(caption);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / file));
+  }
 }
 
 TEST_F(ChartMenuTest, RawDataIsSavedAndLoadedThroughTheHitPane) {

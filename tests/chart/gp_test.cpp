@@ -230,6 +230,10 @@ TEST_F(ChartTest, LoadIndicatorAndRunInCurrentPane) {
   EXPECT_EQ(Formula(*chart, 1).compiled_text, "TEXT OF vol");
   EXPECT_TRUE(chart->LoadIndicator(chart->Pane(1), "KDJ"));
   EXPECT_EQ(chart->Pane(1).FileName(), "KDJ.Wfc");
+  // A library name is no path: the formula's file stays one name in the program folder.
+  EXPECT_TRUE(chart->LoadIndicator(chart->Pane(1), "/etc/../X"));
+  EXPECT_EQ(chart->Pane(1).FileName(), "_etc____X.Wfc");
+  EXPECT_TRUE(chart->LoadIndicator(chart->Pane(1), "KDJ"));
   chart->SelectPane(2);
   EXPECT_TRUE(chart->RunInCurrentPane("X:C;"));
   EXPECT_EQ(Formula(*chart, 2).compiled_text, "X:C;");

@@ -2,6 +2,11 @@
 // and the legend. Geometry: 300 × 200, t = b = 7, so y(v) = 193 - Trunc((v - min) × M).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "chart/image_files.h"
 #include "chart/output_drawer.h"
 #include "tests/chart/pane_test_support.h"
 
@@ -225,6 +230,44 @@ TEST(Drawgbk, PaintsThePlotOnceWhateverTheBars) {
   formula.SetOutputs({"drawgbk=cond,255,65280,1,'back',::"});
   const RecordingCanvas canvas = DrawScripted(formula, PlainPaneInput());
   EXPECT_EQ(canvas.Lines("draw "), std::vector<std::string>{"draw 0,7 bitmap 300x186"});
+}
+
+// Picture names in a formula's text never reach outside the program folder: the picture
+// drawn is the one inside it, named with the separators and dots replaced.
+TEST(DrawPictures, HostileNamesAreLookedUpInsideTheProgramFolder) {
+  namespace fs = std::filesystem;
+  const fs::path outer = fs::temp_directory_path() / ("vorelin_pictures_" + std::to_string(getpid()));
+  const fs::path root = outer / "root";
+  fs::create_directories(root / "signals");
+  auto picture = [](const fs::path& path, int width) {
+    RgbImage image;
+    image.width = width;
+    image.height = 2;
+    image.bgr.assign(static_cast<size_t>(width) * 2 * 3, 0x80);
+    ASSERT_TRUE(WriteBmpFile(path.string(), image));
+  };
+  picture(outer / "x.bmp", 3);          // what "../../x" would have opened
+  picture(root / "signals" / "______x.bmp", 5);
+  const fs::path absolute = outer / "y";
+  picture(outer / "y.bmp", 3);
+  const std::string inside = "_" + absolute.relative_path().string();
+  std::string safe = inside;
+  for (char& c : safe) if (c == '/') c = '_';
+  picture(root / (safe + ".bmp"), 7);
+
+  FakeFormula formula;
+  formula.SetSeries("close", {1, 1});
+  formula.SetComputed("cond", {0, 1});
+  formula.SetOutputs({"drawbmp=cond,close,'../../x',::",
+                      "drawgbk=cond,0,0,0,'" + absolute.string() + "',::"});
+  DrawPaneInput input = PlainPaneInput();
+  input.program_folder = root.string();
+  const RecordingCanvas canvas = DrawScripted(formula, input);
+  const std::vector<std::string> drawn = canvas.Lines("draw ");
+  ASSERT_EQ(drawn.size(), 2u) << canvas.Dump();
+  EXPECT_NE(drawn[0].find("bitmap 5x2"), std::string::npos) << drawn[0];
+  EXPECT_NE(drawn[1].find("bitmap 7x2"), std::string::npos) << drawn[1];
+  fs::remove_all(outer);
 }
 
 TEST(Drawicon, StandsOnThePrice) {

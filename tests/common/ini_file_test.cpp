@@ -44,7 +44,7 @@ TEST_F(IniFileTest, MissingFileGivesDefaults) {
   EXPECT_TRUE(ini.ReadBool("a", "b", true));
 }
 
-TEST_F(IniFileTest, ReadsGbkFileWithCaseInsensitiveNames) {
+TEST_F(IniFileTest, ReadsGbkFileWithCaseInsensitiveKeysAndExactSections) {
   std::ofstream(dir_ / "c.ini", std::ios::binary)
       << Utf8ToGbk("; 注释\r\n[系统设置]\r\n名称 = 张三 \r\nFlag=1\r\nCount=abc\r\n"
                    "Quoted=\"a b\"\r\n[Other]\r\n名称=李四\r\n");
@@ -54,8 +54,26 @@ TEST_F(IniFileTest, ReadsGbkFileWithCaseInsensitiveNames) {
   EXPECT_TRUE(ini.ReadBool("系统设置", "flag", false));
   EXPECT_EQ(ini.ReadInteger("系统设置", "count", 5), 5);  // not a number: the default
   EXPECT_EQ(ini.ReadString("系统设置", "quoted", ""), "a b");
-  EXPECT_EQ(ini.ReadString("other", "名称", ""), "李四");
+  EXPECT_EQ(ini.ReadString("Other", "名称", ""), "李四");
   EXPECT_FALSE(ini.HasKey("系统设置", "missing"));
+  // Sections are user names: "other" is another user than "Other".
+  EXPECT_EQ(ini.ReadString("other", "名称", "x"), "x");
+  ASSERT_TRUE(ini.WriteString("other", "名称", "王五"));
+  EXPECT_EQ(ini.ReadString("Other", "名称", ""), "李四");
+  EXPECT_EQ(ini.ReadString("other", "名称", ""), "王五");
+}
+
+TEST_F(IniFileTest, AnOversizedFileIsRefusedAndLeftAlone) {
+  const std::string big(kSettingsFileLimit + 1, '\0');
+  std::ofstream(dir_ / "big.ini", std::ios::binary) << "[A]\r\nx=1\r\n" << big;
+  IniFile ini;
+  ini.LoadText("[kept]\nk=v\n");
+  std::string error;
+  EXPECT_FALSE(ini.Load(dir_ / "big.ini", &error));
+  EXPECT_EQ(error.rfind("设置文件太大（", 0), 0u) << error;
+  EXPECT_NE(error.find((dir_ / "big.ini").string()), std::string::npos);
+  EXPECT_EQ(ini.ReadString("kept", "k", ""), "v");
+  EXPECT_EQ(fs::file_size(dir_ / "big.ini"), kSettingsFileLimit + 1 + 10);
 }
 
 TEST_F(IniFileTest, SaveKeepsUnknownLinesAndWritesGbk) {

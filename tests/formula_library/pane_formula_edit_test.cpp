@@ -37,6 +37,15 @@ TEST(PaneFormulaEdit, OkSavesToTheFormulaFileAndCompilesIt) {
   ASSERT_TRUE(ApplyEditedFormula(pane, "C1:C;", root.Path(), error)) << error;
   ASSERT_TRUE(ReadTextLines(root.Path() / "MINE.Wfc", lines));
   EXPECT_EQ(lines, std::vector<std::string>{"C1:C;"});
+
+  // A name that would lead out of the data root stays one file in it.
+  TempFolder outer;
+  const std::filesystem::path inner = outer.Path() / "root";
+  std::filesystem::create_directories(inner);
+  pane.SetFileName("../EVIL.Wfc");
+  ASSERT_TRUE(ApplyEditedFormula(pane, "D:C;", inner, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(inner / "___EVIL.Wfc"));
+  EXPECT_FALSE(std::filesystem::exists(outer.Path() / "EVIL.Wfc"));
 }
 
 TEST(PaneFormulaEdit, WithoutFileTheTextIsCompiledAndErrorsAreReported) {

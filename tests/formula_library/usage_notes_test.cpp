@@ -55,7 +55,13 @@ TEST(UsageNotes, FormulasWithoutFileNameSaveByTheirName) {
   ASSERT_TRUE(pane.CompileText("TECHNAME:=MINE;\r\nX:C;"));
   EXPECT_EQ(NotesFilePath(pane, root.Path()), root.Path() / "MINE.Wfc");
   ASSERT_TRUE(pane.CompileText("TECHNAME:=../X;\r\nX:C;"));
-  EXPECT_EQ(NotesFilePath(pane, root.Path()), root.Path() / "公式.Wfc") << "a name is no path";
+  EXPECT_EQ(NotesFilePath(pane, root.Path()).parent_path(), root.Path()) << "a name is no path";
+  for (const auto& [file, inside] : {std::pair<const char*, const char*>{"../../evil.Wfc", "evil.Wfc"},
+                                     {"/etc/..", "__"},
+                                     {".hidden.Wfc", "_hidden.Wfc"}}) {
+    pane.SetFileName(file);
+    EXPECT_EQ(NotesFilePath(pane, root.Path()), root.Path() / inside) << file;
+  }
 }
 
 TEST(UsageNotes, LibraryFormulasSaveIntoTheirRow) {

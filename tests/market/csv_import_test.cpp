@@ -53,12 +53,12 @@ TEST(CsvImport, MinuteFilesAndMissingAmount) {
 TEST(CsvImport, ErrorsNameTheLine) {
   struct Case { const char* name; const char* text; const char* error; };
   const Case cases[] = {
-      {"no close column", "Date,Open,High,Low,Volume\n", "line 1: the header has no Close column"},
+      {"no close column", "Date,Open,High,Low,Volume\n", "第1行：表头没有“收盘”列"},
       {"bad date", "Date,Open,High,Low,Close,Volume\n2024-01-02,1,1,1,1,1\n2024-13-01,1,1,1,1,1\n",
-       "line 3: \"2024-13-01\" is not a date (YYYY-MM-DD, YYYY/MM/DD or YYYYMMDD)"},
+       "第3行：“2024-13-01”不是日期（须为YYYY-MM-DD、YYYY/MM/DD或YYYYMMDD）"},
       {"bad number", "Date,Open,High,Low,Close,Volume\n2024-01-02,1,x,1,1,1\n",
-       "line 2: High \"x\" is not a number"},
-      {"empty file", "", "the file is empty"},
+       "第2行：最高“x”不是数字"},
+      {"empty file", "", "文件是空的"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,30 +105,30 @@ TEST(CsvImport, ImpossibleBarsRefuseTheFile) {
   struct Case { const char* name; std::string text; const char* error; };
   const Case cases[] = {
       {"30 February", header + good + "2024-02-30,10,11,9,10.5,100\n",
-       "line 3: \"2024-02-30\" is not a day of the calendar"},
+       "第3行：“2024-02-30”不是日历上的日子"},
       {"29 February of a common year", header + "20230229,10,11,9,10.5,100\n",
-       "line 2: \"20230229\" is not a day of the calendar"},
+       "第2行：“20230229”不是日历上的日子"},
       {"31 April", header + "2024/04/31,10,11,9,10.5,100\n",
-       "line 2: \"2024/04/31\" is not a day of the calendar"},
+       "第2行：“2024/04/31”不是日历上的日子"},
       {"year 0999", header + "0999-01-02,10,11,9,10.5,100\n",
-       "line 2: \"0999-01-02\" is not a date (YYYY-MM-DD, YYYY/MM/DD or YYYYMMDD)"},
-      {"high below low", header + "2024-01-02,10,9,11,10,100\n", "line 2: High 9 is below Low 11"},
+       "第2行：“0999-01-02”不是日期（须为YYYY-MM-DD、YYYY/MM/DD或YYYYMMDD）"},
+      {"high below low", header + "2024-01-02,10,9,11,10,100\n", "第2行：最高9低于最低11"},
       {"open above high", header + "2024-01-02,12,11,9,10.5,100\n",
-       "line 2: Open 12 is not between Low 9 and High 11"},
+       "第2行：开盘12不在最低9与最高11之间"},
       {"close below low", header + "2024-01-02,10,11,9,8.5,100\n",
-       "line 2: Close 8.5 is not between Low 9 and High 11"},
+       "第2行：收盘8.5不在最低9与最高11之间"},
       {"same day, other values", header + good + "2024-01-03,10,11,9,10.5,100\n2024-01-02,10,11,9,10.6,100\n",
-       "line 4: 20240102 is on line 2 too, with other values"},
+       "第4行：20240102在第2行也有，数值不同"},
       {"same minute, other values",
        "DateTime,Open,High,Low,Close,Volume\n2024-01-02 09:31,10,11,9,10,1\n2024-01-02 09:31:00,10,11,9,10,2\n",
-       "line 3: 20240102 0931 is on line 2 too, with other values"},
+       "第3行：20240102 0931在第2行也有，数值不同"},
       {"time in a day file", header + good + "2024-01-03 09:31,10,11,9,10.5,100\n",
-       "line 3: \"2024-01-03 09:31\" has a time, but the first bar has none"},
+       "第3行：“2024-01-03 09:31”带有时间，但第一根K线没有"},
       {"comma not grouping digits", header + "2024-01-02,10,11,9,\"10,5\",100\n",
-       "line 2: Close \"10,5\" is not a number"},
-      {"quote not closed", header + "2024-01-02,10,11,9,10.5,\"100\n", "line 2: a quoted field is not closed"},
+       "第2行：收盘“10,5”不是数字"},
+      {"quote not closed", header + "2024-01-02,10,11,9,10.5,\"100\n", "第2行：引号中的字段没有结束"},
       {"text after a closing quote", header + "2024-01-02,\"10\"x,11,9,10.5,100\n",
-       "line 2: text after the closing quote of a field"},
+       "第2行：字段的结束引号后还有文字"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST(CsvImport, ExactRepeatsAreLeftOutWithANote) {
                         out, error)) << error;
   EXPECT_EQ(out.lines, (std::vector<std::string>{"20240102,10,11,9,10.5,1050,100",
                                                  "20240103,10,11,9,10.5,1050,100"}));
-  EXPECT_EQ(out.notes, std::vector<std::string>{"line 5: the same bar as line 2, left out"});
+  EXPECT_EQ(out.notes, std::vector<std::string>{"第5行：与第2行是同一根K线，已略去"});
 }
 
 // The formula tools load at most kImportBarLimit bars; a larger file is refused at the
@@ -164,7 +164,7 @@ TEST(CsvImport, MoreBarsThanADataFileHoldsAreRefused) {
   ASSERT_TRUE(ImportCsv(file(kImportBarLimit), out, error)) << error;
   EXPECT_EQ(out.lines.size(), kImportBarLimit);
   EXPECT_FALSE(ImportCsv(file(kImportBarLimit + 1), out, error));
-  EXPECT_EQ(error, "line 100000: more than 99998 bars, the most a day or minute data file holds");
+  EXPECT_EQ(error, "第100000行：超过99998根K线，一个数据文件最多99998根");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ TEST(IntradayFile, WriteAndReadBack) {
   TempFolder root;
   std::filesystem::path path = IntradayFilePath(root.Path(), "600000", 20240105);
   EXPECT_EQ(path, root.Path() / "tick" / "60000020240105.bin");
+  EXPECT_EQ(IntradayFilePath(root.Path(), "../../x", 20240105),
+            root.Path() / "tick" / "______x20240105.bin");
   std::vector<TMinutePoint> points = {{0, 9.87f, 100}, {1, 9.88f, 0}, {2, 9.9f, 42}};
   ASSERT_TRUE(WriteIntradayFile(path, points));
   std::vector<TMinutePoint> back;

@@ -6,6 +6,7 @@
 
 #include "market/intraday_file.h"
 #include "market/intraday_view.h"
+#include "market/quote_plausibility.h"
 #include "temp_folder.h"
 
 namespace vorelin {
@@ -85,10 +86,10 @@ TEST_F(ViewFixture, FirstOpeningAsksSecondReadsTheFile) {
   EXPECT_TRUE(host.fs_full);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"receiver", "clear", "minutes 600000 20240105"}));
 
-  view.OnMinuteAnswer({{0, 10.0f, 100}, {1, 8.0f, 50}});
+  EXPECT_TRUE(view.OnMinuteAnswer("600000", 20240105, {{0, 10.0f, 100}, {1, 9.5f, 50}}, Base(1)));
   EXPECT_FALSE(host.fs_full);
   EXPECT_DOUBLE_EQ(view.IntradayFactor(), 2.0);
-  EXPECT_DOUBLE_EQ(view.Amounts()[1], 400.0);
+  EXPECT_DOUBLE_EQ(view.Amounts()[1], 475.0);
   EXPECT_TRUE(std::filesystem::exists(root.Path() / "tick" / "60000020240105.bin"));
 
   host.calls.clear();
@@ -103,7 +104,9 @@ TEST_F(ViewFixture, FirstOpeningAsksSecondReadsTheFile) {
 TEST_F(ViewFixture, AnEmptyAnswerSaysTheDayHasNoMinuteData) {
   ASSERT_TRUE(view.Open(20240105, &stock, "3", error));
   host.calls.clear();
-  view.OnMinuteAnswer({});
+  EXPECT_FALSE(view.OnMinuteAnswer("600000", 20240104, {}, Base(1)));
+  EXPECT_TRUE(host.calls.empty());  // an empty answer for another day says nothing of this one
+  EXPECT_FALSE(view.OnMinuteAnswer("600000", 20240105, {}, Base(1)));
   EXPECT_EQ(host.calls, std::vector<std::string>{"show 20240105没有分时数据"});
   EXPECT_TRUE(view.Points().empty());
   EXPECT_FALSE(std::filesystem::exists(root.Path() / "tick" / "60000020240105.bin"));
@@ -145,7 +148,7 @@ TEST_F(ViewFixture, CachedFileEdgeCases) {
 TEST_F(ViewFixture, TickStepsThenStopsAtTheLastPoint) {
   view.SetReferenceHigh(20.0);
   ASSERT_TRUE(view.Open(20240105, &stock, "3", error));
-  view.OnMinuteAnswer({{0, 10.0f, 100}, {1, 9.0f, 50}});
+  view.OnMinuteAnswer("600000", 20240105, {{0, 10.0f, 100}, {1, 9.0f, 50}}, Base(1));
   TransactionList list;
   list.AddAnswer({{930, 10.0f, 5, 0}, {931, 9.0f, 7, 1}}, 20240105);
   ASSERT_TRUE(list.Write(TransactionListPath(root.Path(), "600000", 20240105)));
@@ -179,8 +182,8 @@ TEST_F(ViewFixture, TickWithoutPointsStopsTheTimer) {
 TEST_F(ViewFixture, TransactionAnswersPageAndWriteTheFile) {
   view.RequestDayTransactions(stock, 20240105);
   std::vector<TTradeTick> page(2000, TTradeTick{1000, 10.0f, 1, 0});
-  view.OnTransactionsAnswer(page, 20240105, Base(1));
-  view.OnTransactionsAnswer({{930, 9.0f, 2, 1}}, 20240105, Base(1));
+  view.OnTransactionsAnswer("600000", 20240105, page, Base(1));
+  view.OnTransactionsAnswer("600000", 20240105, {{930, 9.0f, 2, 1}}, Base(1));
   EXPECT_EQ(host.calls, (std::vector<std::string>{"trades 600000 20240105 0",
                                                   "trades 600000 20240105 2000"}));
   EXPECT_EQ(host.trade_lines.size(), 2002u);
@@ -209,7 +212,7 @@ TEST_F(ViewFixture, BoardTradesFollowTheMinutesReplayed) {
   view.ClearTransactions();
   EXPECT_TRUE(host.day_trades.empty()) << "a new replay step starts a new day";
   view.RequestDayTransactions(stock, 20240105);
-  view.OnTransactionsAnswer({{1400, 9.0f, 2, 1}}, 20240105, base);
+  view.OnTransactionsAnswer("600000", 20240105, {{1400, 9.0f, 2, 1}}, base);
   EXPECT_EQ(host.day_trades, std::vector<int>{1400});
 }
 
@@ -219,6 +222,98 @@ TEST_F(ViewFixture, DayWithoutMinutesShowsItsWholeTransactionList) {
   ASSERT_TRUE(list.Write(TransactionListPath(root.Path(), "600000", 20240105)));
   ASSERT_TRUE(view.Open(20240105, &stock, "3", error));
   EXPECT_EQ(host.day_trades, (std::vector<int>{930, 1455}));
+}
+
+// The answer for a day left behind (it came late) is kept under that day and not shown; an
+// answer for another stock is dropped; neither touches the day on view.
+TEST_F(ViewFixture, LateAnswersAreKeptUnderTheirOwnDayOnly) {
+  const Tstock base = Base(1);
+  ASSERT_TRUE(view.Open(20240104, &stock, "3", error));
+  ASSERT_TRUE(view.Open(20240105, &stock, "3", error));
+  EXPECT_FALSE(view.OnMinuteAnswer("600000", 20240104, {{0, 9.1f, 10}, {1, 9.2f, 20}}, base));
+  EXPECT_TRUE(view.Points().empty());
+  std::vector<TMinutePoint> kept;
+  ASSERT_TRUE(ReadIntradayFile(IntradayFilePath(root.Path(), "600000", 20240104), kept));
+  EXPECT_EQ(kept, (std::vector<TMinutePoint>{{0, 9.1f, 10}, {1, 9.2f, 20}}));
+  EXPECT_FALSE(std::filesystem::exists(IntradayFilePath(root.Path(), "600000", 20240105)));
+
+  EXPECT_FALSE(view.OnMinuteAnswer("600001", 20240105, {{0, 9.5f, 10}}, base));
+  EXPECT_TRUE(view.Points().empty());
+  EXPECT_FALSE(std::filesystem::exists(IntradayFilePath(root.Path(), "600000", 20240105)));
+
+  EXPECT_TRUE(view.OnMinuteAnswer("600000", 20240105, {{0, 9.5f, 10}}, base));
+  EXPECT_EQ(view.Points().size(), 1u);
+
+  view.RequestDayTransactions(stock, 20240105);
+  view.OnTransactionsAnswer("600000", 20240104, {{930, 9.1f, 2, 1}}, base);
+  EXPECT_TRUE(host.trade_lines.empty());
+  EXPECT_FALSE(std::filesystem::exists(root.Path() / "fenbi" / "600000 20240104.txt"));
+  EXPECT_FALSE(std::filesystem::exists(root.Path() / "fenbi" / "600000 20240105.txt"));
+}
+
+struct RefusedCase {
+  const char* name;
+  std::vector<TMinutePoint> minutes;
+  std::vector<TTradeTick> trades;
+};
+
+std::vector<TMinutePoint> WildMinutes() {
+  std::vector<TMinutePoint> points;
+  for (int k = 0; k < 5957; ++k)
+    points.push_back({static_cast<uint16_t>(k), k % 2 ? 21000000.0f : -21000000.0f, 1});
+  return points;
+}
+
+class RefusedAnswer : public ::testing::TestWithParam<RefusedCase> {};
+
+// A well-formed answer that cannot be the day asked for is refused with a message; nothing of
+// it is shown, listed or written.
+TEST_P(RefusedAnswer, IsReportedAndNothingIsKept) {
+  TempFolder root;
+  RecordingHost host;
+  IntradayView view(root.Path(), host);
+  const TStockDirEntry stock = Stock();
+  const Tstock base = Base(1);  // 2024-01-05: low 9.1, high 9.9
+  std::string error;
+  ASSERT_TRUE(view.Open(20240105, &stock, "3", error));
+  view.RequestDayTransactions(stock, 20240105);
+  host.calls.clear();
+  if (!GetParam().minutes.empty()) {
+    EXPECT_FALSE(view.OnMinuteAnswer("600000", 20240105, GetParam().minutes, base));
+  }
+  if (!GetParam().trades.empty()) view.OnTransactionsAnswer("600000", 20240105, GetParam().trades, base);
+  ASSERT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(host.calls[0].rfind("show 行情服务器发来的", 0), 0u) << host.calls[0];
+  EXPECT_TRUE(view.Points().empty());
+  EXPECT_TRUE(host.trade_lines.empty());
+  EXPECT_FALSE(std::filesystem::exists(root.Path() / "tick"));
+  EXPECT_FALSE(std::filesystem::exists(root.Path() / "fenbi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ViewFixture, RefusedAnswer,
+    ::testing::Values(
+        RefusedCase{"MoreMinutesThanADayAtWildPrices", WildMinutes(), {}},
+        RefusedCase{"NegativePrice", {{0, 9.5f, 1}, {1, -9.5f, 1}}, {}},
+        RefusedCase{"NegativeVolume", {{0, 9.5f, 1}, {1, 9.6f, -4}}, {}},
+        RefusedCase{"SpreadTheDayBarsDoNotAllow", {{0, 9.5f, 1}, {1, 19.0f, 1}}, {}},
+        RefusedCase{"MoreTradesThanAsked", {}, std::vector<TTradeTick>(2001, TTradeTick{1000, 9.5f, 1, 0})},
+        RefusedCase{"TradeOutsideTradingHours", {}, {{930, 9.5f, 1, 0}, {2330, 9.5f, 1, 0}}},
+        RefusedCase{"TradeAtZeroPrice", {}, {{930, 0.0f, 1, 0}}}),
+    [](const ::testing::TestParamInfo<RefusedCase>& p) { return p.param.name; });
+
+TEST(QuotePlausibility, DayRangeSpansTheDaysBarsOfAnyPeriod) {
+  Tstock minutes;
+  minutes.LoadLines({"20240105,0931,9.5,9.6,9.4,9.5,1,1", "20240105,0932,9.5,9.9,9.5,9.8,1,1",
+                     "20240108,0931,9.8,9.9,9.7,9.8,1,1"});
+  const std::optional<DayRange> day = DayRangeOf(minutes, 20240105);
+  ASSERT_TRUE(day);
+  EXPECT_DOUBLE_EQ(day->low, 9.4);
+  EXPECT_DOUBLE_EQ(day->high, 9.9);
+  EXPECT_FALSE(DayRangeOf(minutes, 20240106));
+  // Without the day's bars only a spread no day of this market reaches is refused.
+  EXPECT_TRUE(CheckMinuteAnswer({{0, 10.0f, 1}, {1, 14.0f, 1}}, std::nullopt).empty());
+  EXPECT_FALSE(CheckMinuteAnswer({{0, 10.0f, 1}, {1, 16.0f, 1}}, std::nullopt).empty());
 }
 
 TEST(TransactionTicks, ReadBackFromTheListFile) {

@@ -52,6 +52,8 @@ TEST(TransactionList, FileAndPankou) {
   TempFolder root;
   std::filesystem::path path = TransactionListPath(root.Path(), "600000", 20240105);
   EXPECT_EQ(path, root.Path() / "fenbi" / "600000 20240105.txt");
+  EXPECT_EQ(TransactionListPath(root.Path(), "/x", 20240105),
+            root.Path() / "fenbi" / "_x 20240105.txt");
   TransactionList list;
   list.AddAnswer({{930, 10.0f, 5, 0}, {931, 10.5f, 10930, 1}, {932, 11.0f, 7, 0}}, 20240105);
   ASSERT_TRUE(list.Write(path));

@@ -3,6 +3,7 @@
 // or any of its dates; the journal keeps everything; the end says what it was.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -85,9 +86,14 @@ class BlindTraining : public ::testing::Test {
   testing::RecordingMessages messages_;
 };
 
+// The trades' pictures are not what these tests look at: a few bytes stand for each.
+bool WritePicture(const std::filesystem::path& jpg) {
+  std::ofstream(jpg, std::ios::binary) << "jpeg";
+  return true;
+}
+
 TEST_F(BlindTraining, NothingNamesTheStockOrItsDatesUntilItEnds) {
-  PracticeSession session(root_.path(), "张三", port_, messages_,
-                          [](const std::filesystem::path&) { return false; });
+  PracticeSession session(root_.path(), "张三", port_, messages_, WritePicture);
   ASSERT_TRUE(session.Start());
   ReplayController& r = session.Replay();
   r.Boxes.Period = 1;
@@ -151,8 +157,7 @@ TEST_F(BlindTraining, NothingNamesTheStockOrItsDatesUntilItEnds) {
 }
 
 TEST_F(BlindTraining, TheEndOfTheDataRevealsAndAHeldPositionRefuses) {
-  PracticeSession session(root_.path(), "李四", port_, messages_,
-                          [](const std::filesystem::path&) { return false; });
+  PracticeSession session(root_.path(), "李四", port_, messages_, WritePicture);
   ASSERT_TRUE(session.Start());
   ReplayController& r = session.Replay();
   r.Boxes.Period = 1;

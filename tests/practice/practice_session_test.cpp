@@ -156,13 +156,17 @@ TEST_F(SessionTest, JournalPagesExportAndReset) {
 
   ASSERT_TRUE(session->ExportClick());
   EXPECT_EQ(messages_.Last().rfind("日志已经导出到" + (root_.path() / "Export").string(), 0), 0u);
-  // The picture window: the screenshot was not written, so the missing text shows.
+  // The picture window: the screenshot was not written, so the row names none and the
+  // missing text shows.
+  EXPECT_EQ(lines[0].Value(11), "");
   PictureWindowView view = LookupJournalPicture(root_.path(), lines[0].Value(11));
-  EXPECT_EQ(view.picture.parent_path(), root_.path() / "log");
   EXPECT_FALSE(view.found);
   EXPECT_EQ(view.caption, "交易理由");
+  view = LookupJournalPicture(root_.path(), "log\\x.jpg");
+  EXPECT_EQ(view.picture.parent_path(), root_.path() / "log");
+  EXPECT_FALSE(view.found);
   std::ofstream(view.picture, std::ios::binary) << "jpeg";
-  view = LookupJournalPicture(root_.path(), lines[0].Value(11));
+  view = LookupJournalPicture(root_.path(), "log\\x.jpg");
   EXPECT_TRUE(view.found);
   EXPECT_EQ(view.caption, view.picture.string());
 

@@ -7,6 +7,7 @@
 
 #include "chart/image_files.h"
 #include "common/ini_file.h"
+#include "common/session_lock.h"
 #include "practice/journal_store.h"
 #include "practice/practice_session.h"
 #include "temp_root.h"
@@ -107,7 +108,8 @@ TEST(ReplayTool, EachTradeLeavesTheChartPictureTheJournalNames) {
   EXPECT_NE(pictures[0].bgr, pictures[1].bgr);
 }
 
-// A picture that cannot be written is said on stderr; the trade is journalled all the same.
+// A picture that cannot be written is said once, with the trade; the trade is journalled all
+// the same, without a picture path.
 TEST(ReplayTool, UnwritableScreenshotIsReportedAndTheTradeKept) {
   testing::TempRoot root;
   root.WriteDayFile("600000", 40);
@@ -118,14 +120,16 @@ TEST(ReplayTool, UnwritableScreenshotIsReportedAndTheTradeKept) {
                                       "'next 10; buy 全仓'",
                                   status, true);
   EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("买入成功！"), std::string::npos) << out;
-  EXPECT_NE(out.find("无法写入截图: " + (root.path() / "log").string()), std::string::npos) << out;
+  const std::string said = "买入成功！\n截图未保存：" + (root.path() / "log").string();
+  EXPECT_NE(out.find(said), std::string::npos) << out;
+  EXPECT_EQ(out.find("截图未保存"), out.rfind("截图未保存")) << out;
 
   JournalStore store(root.path());
   QueryResult rows;
   std::string error;
   ASSERT_TRUE(store.ReadJournal("王五", rows, error)) << error;
   EXPECT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(rows.Value(0, "sPicPath"), "");
 }
 
 // A refused stock change leaves everything on the held stock: the sale, the settings and
@@ -210,7 +214,7 @@ TEST(ReplayTool, TradesTakeTheirReasonFromTheTrailingText) {
   std::string error;
   ASSERT_TRUE(store.ReadJournal("孙八", rows, error)) << error;
   ASSERT_EQ(rows.rows.size(), 4u);
-  const char* want[] = {"突破前高 放量", "止盈", "理由", "理由"};
+  const char* want[] = {"突破前高 放量", "止盈", "", ""};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(rows.Value(i, "sReason"), want[i]) << i;
 }
 
@@ -248,6 +252,69 @@ TEST(ReplayTool, RefusesABadScript) {
   int status = 0;
   RunTool("--root /nonexistent/x --user u --script 'jump 3'", status);
   EXPECT_NE(status, 0);
+}
+
+// The practice record through the script: prev, then buy and sell are refused until the
+// replay is back at the furthest bar; end-round sells at the last close even under T+1,
+// reports the round and starts another.
+TEST(ReplayTool, LookBackAndEndOfRoundThroughTheScript) {
+  testing::TempRoot root;
+  root.WriteDayFile("600000", 40);
+  int status = -1;
+  const std::string out = RunTool("--root '" + root.path().string() +
+                                      "' --user 周九 --code 600000 --period day --rules t1 --script "
+                                      "'next 5; buy 全仓; next; prev; sell 全仓; buy 1; next; "
+                                      "buy 1; end-round; stats'",
+                                  status);
+  ASSERT_EQ(status, 0) << out;
+  const std::string refused = std::string(kLookingBackMessage) + "\n";
+  size_t count = 0;
+  for (size_t at = out.find(refused); at != std::string::npos; at = out.find(refused, at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << out;
+  EXPECT_NE(out.find("本轮结束\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("完成回合:      1"), std::string::npos) << out;
+  JournalStore store(root.path());
+  QueryResult rows;
+  std::string error;
+  ASSERT_TRUE(store.ReadJournal("周九", rows, error)) << error;
+  ASSERT_EQ(rows.rows.size(), 3u);
+  EXPECT_EQ(rows.Value(2, "sTradeDirect"), "证券卖出");
+  EXPECT_EQ(rows.Value(1, "sDate"), rows.Value(2, "sDate"));  // bought and sold on one bar
+  TGpAcount account;
+  Tstock base;
+  bool found = false;
+  ASSERT_TRUE(store.LoadAccount("周九", account, base, found, error)) << error;
+  EXPECT_EQ(account.LongQty, 0);
+}
+
+// Two processes on one data root: the trainer holding the user's lock (here this test)
+// refuses vorelin-replay for that user and serves another; the lock goes with its process.
+TEST(ReplayTool, ASecondSessionOfTheSameUserIsRefused) {
+  testing::TempRoot root;
+  root.WriteDayFile("600000", 40);
+  const std::string args = "--root '" + root.path().string() + "' --code 600000 --period day";
+  int status = -1;
+  {
+    SessionLock held;
+    bool busy = false;
+    std::string error;
+    ASSERT_TRUE(held.Acquire(root.path(), "张三", busy, error)) << error;
+    const std::string out = RunTool(args + " --user 张三 --script 'next; buy 全仓'", status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find(SessionBusyMessage("张三", root.path())), std::string::npos) << out;
+    EXPECT_EQ(out.find("买入成功"), std::string::npos) << out;
+    const std::string other = RunTool(args + " --user 李四 --script 'next; buy 全仓'", status);
+    EXPECT_EQ(status, 0) << other;
+    EXPECT_NE(other.find("买入成功！"), std::string::npos) << other;
+  }
+  const std::string again = RunTool(args + " --user 张三 --script 'next; buy 全仓'", status);
+  EXPECT_EQ(status, 0) << again;
+  JournalStore store(root.path());
+  QueryResult rows;
+  std::string error;
+  ASSERT_TRUE(store.ReadJournal("张三", rows, error)) << error;
+  EXPECT_EQ(rows.rows.size(), 1u);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ class ResultsTest : public ::testing::Test {
   void Trade(const char* direction, const std::string& qty) {
     RecordedTrade recorded;
     std::string error;
-    ASSERT_TRUE(store_.RecordTrade({"张三", "600000", direction, 20240105, qty}, account_,
-                                   nullptr, recorded, error))
+    ASSERT_TRUE(store_.RecordTrade({"张三", "600000", direction, 20240105, qty, ""}, account_,
+                                   Tstock(), nullptr, recorded, error))
         << error;
   }
   std::string Statistics() {
@@ -78,7 +78,7 @@ TEST_F(ResultsTest, JournalLinesKeepReadBackValuesAndColours) {
   EXPECT_EQ(lines[1].Value(4), "10.1250");   // 价格 as written
   EXPECT_EQ(lines[1].Value(7), "5.06");      // 手续费 with two decimals
   EXPECT_EQ(lines[1].Value(8), "12.50");     // 获利金额
-  EXPECT_EQ(lines[1].Value(12), "理由");
+  EXPECT_EQ(lines[1].Value(12), "");  // no reason written, none stored
   for (const char* direction : {"多开", "空开", "证券买入"})
     EXPECT_EQ(JournalLineColour(direction), 0x0000FFu) << direction;
   for (const char* direction : {"证券卖出", "多平", ""})
@@ -162,6 +162,11 @@ TEST(TraderStatistics, NoLossesAndNoCapital) {
 TEST_F(ResultsTest, ExportWritesTabSeparatedGbk) {
   const std::vector<JournalLine> lines = {Line("证券买入", "100", "3", "0")};
   fs::path written;
+  for (const char* hostile : {"../../x", "/x"}) {
+    fs::path elsewhere;
+    ASSERT_TRUE(ExportJournal(root_.path(), hostile, lines, elsewhere)) << hostile;
+    EXPECT_EQ(elsewhere.parent_path(), root_.path() / "Export") << hostile;
+  }
   ASSERT_TRUE(ExportJournal(root_.path(), "张/三", lines, written));
   EXPECT_EQ(written.parent_path(), root_.path() / "Export");
   EXPECT_TRUE(testing::HasShape(written.filename().string(), "张_三 99999999 999999.xls"))
@@ -169,7 +174,7 @@ TEST_F(ResultsTest, ExportWritesTabSeparatedGbk) {
   std::string bytes;
   ASSERT_TRUE(ReadFileBytes(written, bytes));
   EXPECT_EQ(bytes, Utf8ToGbk("序号\t代码\t成交日期\t交易方向\t价格\t成交数量\t金额\t手续费\t"
-                             "获利金额\t剩余资金\t时间\t图片路径\t\r\n"
+                             "获利金额\t剩余资金\t时间\t图片路径\t交易理由\t\r\n"
                              "0\t600000\t20240105\t证券买入\t10.0000\t100\t0\t3\t0\t0\t\t\t理由\r\n"));
 }
 

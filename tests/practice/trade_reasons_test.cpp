@@ -32,9 +32,9 @@ TEST(TradeReasons, HistoryKeepsTheLastTwentyNewestFirst) {
   EXPECT_EQ(history.Items().back(), "理由6");
 }
 
-TEST(TradeReasons, StoredReasonFallsBackToTheFixedText) {
-  EXPECT_EQ(StoredReason(""), "理由");
-  EXPECT_EQ(StoredReason("  "), "理由");
+TEST(TradeReasons, AnEmptyBoxStoresAnEmptyReason) {
+  EXPECT_EQ(StoredReason(""), "");
+  EXPECT_EQ(StoredReason("  "), "");
   EXPECT_EQ(StoredReason(" 回踩均线 "), "回踩均线");
   EXPECT_EQ(LookupJournalPicture("/r", "log\\x.jpg", "回踩均线").reason_line, "交易理由：回踩均线");
   EXPECT_EQ(LookupJournalPicture("/r", "log\\x.jpg", "理由").reason_line, "");
@@ -85,7 +85,7 @@ TEST(TradeReasons, TradesStoreTheReasonAndARestartRemembersIt) {
   ASSERT_TRUE(session->JournalPage(lines, statistics));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].Value(kReasonValue), "突破前高");
-  EXPECT_EQ(lines[1].Value(kReasonValue), "理由");
+  EXPECT_EQ(lines[1].Value(kReasonValue), "");
   EXPECT_TRUE(HasOwnReasons(lines));
   ASSERT_TRUE(session->Save());
   session.reset();

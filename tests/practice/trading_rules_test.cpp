@@ -214,7 +214,10 @@ TEST(TradingRules, SessionRefusesAndJournalsTheStampDuty) {
   testing::RecordingChart chart;
   testing::RecordingMessages messages;
   PracticeSession session(root.path(), "张三", chart, messages,
-                          [](const std::filesystem::path&) { return false; });
+                          [](const std::filesystem::path& jpg) {
+                            std::ofstream(jpg, std::ios::binary) << "jpeg";
+                            return true;
+                          });
   ASSERT_TRUE(session.Start());
   ReplayController& r = session.Replay();
   r.Boxes.Period = 1;
@@ -251,10 +254,11 @@ TEST(TradingRules, SessionRefusesAndJournalsTheStampDuty) {
 TEST(TradingRules, SessionRefusesAtTheLimit) {
   testing::TempRoot root;
   std::filesystem::create_directories(root.path() / "DayData");
-  // 10 → 11 is +10 %: the second day closes at the up limit, the third at the down limit.
+  // 10 → 11 is +10 %: the second day closes at the up limit, the third and the last at the
+  // down limit.
   std::ofstream(root.path() / "DayData" / "600000.TXT", std::ios::binary)
       << "20240102,10,10,10,10,1,1\r\n20240103,11,11,11,11,1,1\r\n"
-         "20240104,9.9,9.9,9.9,9.9,1,1\r\n";
+         "20240104,9.9,9.9,9.9,9.9,1,1\r\n20240105,8.91,8.91,8.91,8.91,1,1\r\n";
   testing::RecordingChart chart;
   testing::RecordingMessages messages;
   ReplayController r(root.path(), chart, messages);
@@ -276,6 +280,11 @@ TEST(TradingRules, SessionRefusesAtTheLimit) {
   r.SellClick();
   EXPECT_EQ(messages.Last(), "跌停无法卖出！");
   EXPECT_EQ(r.Account().LongQty, 100);
+  // The last bar of the data: no later day to sell on, so the limit does not hold.
+  r.NextClick();
+  r.SellClick();
+  EXPECT_EQ(messages.Last(), "卖出成功");
+  EXPECT_EQ(r.Account().LongQty, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/data_root.h"
 #include "common/numbers.h"
+#include "common/program_options.h"
 #include "common/text_file.h"
 #include "formula/builtin_formulas.h"
 #include "formula/compiler.h"
@@ -289,6 +290,7 @@ int Check(const Options& options) {
 }
 
 int Main(int argc, char** argv) {
+  if (AnswerHelpOrVersion(argc, argv, "vorelin-formula", kUsage)) return 0;
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::fputs(kUsage, stderr);

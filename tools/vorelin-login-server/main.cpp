@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "common/program_options.h"
 #include "login_service.h"
 #include "net/poll_server.h"
 #include "net/socket_util.h"
@@ -32,14 +33,14 @@ struct Options {
   bool add = false, lock = false;
 };
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: vorelin-login-server [--host 127.0.0.1] [--port 9527] [--db FILE]\n"
-               "         [--welcome TEXT] [--version YYYYMMDD --download ADDRESS]\n"
-               "         %s\n"
-               "       vorelin-login-server [--db FILE] --add-user NAME PASSWORD\n"
-               "       vorelin-login-server [--db FILE] --lock NAME\n",
-               kServerLimitsUsage);
+std::string UsageText() {
+  return std::string("usage: vorelin-login-server [--host 127.0.0.1] [--port 9527] [--db FILE]\n"
+                     "         [--welcome TEXT] [--version YYYYMMDD --download ADDRESS]\n"
+                     "         ") +
+         kServerLimitsUsage +
+         "\n"
+         "       vorelin-login-server [--db FILE] --add-user NAME PASSWORD\n"
+         "       vorelin-login-server [--db FILE] --lock NAME\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -173,9 +174,10 @@ int Serve(const Options& o, UserStore& users) {
 
 int main(int argc, char** argv) {
   using namespace vorelin;
+  if (AnswerHelpOrVersion(argc, argv, "vorelin-login-server", UsageText())) return 0;
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    Usage();
+    std::fputs(UsageText().c_str(), stderr);
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);

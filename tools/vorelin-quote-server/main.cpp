@@ -7,6 +7,7 @@
 
 #include "common/data_root.h"
 #include "common/numbers.h"
+#include "common/program_options.h"
 #include "net/poll_server.h"
 #include "net/socket_util.h"
 #include "quote_source.h"
@@ -44,6 +45,12 @@ class QuoteSession : public ServerSession {
   std::string received_;
 };
 
+std::string UsageText() {
+  return std::string("usage: vorelin-quote-server [--host 127.0.0.1] [--port 7709] --root DIR\n"
+                     "         ") +
+         kServerLimitsUsage + "\n";
+}
+
 volatile sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
@@ -52,6 +59,7 @@ void OnSignal(int) { g_stop = 1; }
 
 int main(int argc, char** argv) {
   using namespace vorelin;
+  if (AnswerHelpOrVersion(argc, argv, "vorelin-quote-server", UsageText())) return 0;
   std::string host = "127.0.0.1";
   int port = 7709;
   ServerLimits limits;
@@ -76,10 +84,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!root || port < 0 || port > 65535) {
-    std::fprintf(stderr,
-                 "usage: vorelin-quote-server [--host 127.0.0.1] [--port 7709] --root DIR\n"
-                 "         %s\n",
-                 kServerLimitsUsage);
+    std::fputs(UsageText().c_str(), stderr);
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "chart/qt/gui_session.h"
+#include "common/program_options.h"
 #include "tools/vorelin-render/render_chart.h"
 
 int main(int argc, char** argv) {
+  if (vorelin::AnswerHelpOrVersion(argc, argv, "vorelin-render", vorelin::kRenderUsage)) return 0;
   vorelin::RenderOptions options;
   std::string error;
   if (!vorelin::ParseRenderOptions(argc, argv, &options, &error)) {

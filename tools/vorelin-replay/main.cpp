@@ -9,6 +9,7 @@
 
 #include "chart/qt/gui_session.h"
 #include "common/data_root.h"
+#include "common/program_options.h"
 #include "practice/practice_session.h"
 #include "practice/trading_rules.h"
 #include "tools/vorelin-replay/offscreen_chart.h"
@@ -35,18 +36,22 @@ class ConsoleMessages : public MessageSink {
   }
 };
 
+constexpr const char* kUsage =
+    "usage: vorelin-replay --root DIR --user NAME [--code CODE] "
+    "[--period day|minute] [--rules t1,stamp,min5,limit] [--blind] --script \"next 25; buy 全仓; next 5; sell 全仓; stats\"\n"
+    "commands: next [N], prev, buy|sell CHOICE|QTY [REASON], day week month quarter year "
+    "1min 5min 15min 30min 60min,\n"
+    "          start row N, start date YYYYMMDD, code CODE, random, reset, save, "
+    "stats, report, report-session, blind, end-blind, end-round\n"
+    "--blind starts with blind training: code, name and dates hidden until end-blind\n";
+
 int Usage() {
-  std::cerr << "usage: vorelin-replay --root DIR --user NAME [--code CODE] "
-               "[--period day|minute] [--rules t1,stamp,min5,limit] [--blind] --script \"next 25; buy 全仓; next 5; sell 全仓; stats\"\n"
-               "commands: next [N], prev, buy|sell CHOICE|QTY [REASON], day week month quarter year "
-               "1min 5min 15min 30min 60min,\n"
-               "          start row N, start date YYYYMMDD, code CODE, random, reset, save, "
-               "stats, report, report-session, blind, end-blind\n"
-               "--blind starts with blind training: code, name and dates hidden until end-blind\n";
+  std::cerr << kUsage;
   return 2;
 }
 
 int Run(int argc, char** argv) {
+  if (AnswerHelpOrVersion(argc, argv, "vorelin-replay", kUsage)) return 0;
   std::optional<std::string> user, code, period, script, rules;
   bool blind = false;
   for (int i = 1; i < argc; ++i) {
@@ -102,7 +107,8 @@ int Run(int argc, char** argv) {
   }
   if (period || code) {
     ReplayController& r = session.Replay();
-    if (period) r.Boxes.Period = *period == "day" ? 1 : 0;
+    // Shares held stay on the series they were bought on, as the settings page refuses.
+    if (period) r.ChangeDataPeriod(*period == "day" ? 1 : 0);
     // A saved position keeps its stock, as the window's code box does.
     if (code && r.Account().LongQty != 0 && *code != r.Account().StockCode) {
       std::cout << ForConsole(std::string(kPositionOpenMessage) + "\n");

@@ -18,11 +18,8 @@ OffscreenChart::OffscreenChart()
 }
 
 ScreenshotWriter OffscreenChart::Screenshot() {
-  return [this](const std::filesystem::path& jpg) {
-    if (chart_.Chart().SaveAllImage(jpg.string())) return true;
-    std::cerr << "vorelin-replay: 无法写入截图: " << jpg.string() << "\n";
-    return false;
-  };
+  // A picture that cannot be written is reported by the trade itself.
+  return [this](const std::filesystem::path& jpg) { return chart_.Chart().SaveAllImage(jpg.string()); };
 }
 
 }  // namespace vorelin

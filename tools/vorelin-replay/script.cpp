@@ -61,7 +61,8 @@ bool ParseScript(std::string_view script, std::vector<ScriptCommand>& commands,
       c.args = {w[2]};
     } else if (w[0] == "next" || w[0] == "prev" || w[0] == "random" || w[0] == "reset" ||
                w[0] == "save" || w[0] == "stats" || w[0] == "report" ||
-               w[0] == "report-session" || w[0] == "blind" || w[0] == "end-blind") {
+               w[0] == "report-session" || w[0] == "blind" || w[0] == "end-blind" ||
+               w[0] == "end-round") {
       c.name = w[0];
       c.args.assign(w.begin() + 1, w.end());
       if (c.name == "next" && c.args.size() > 1) return bad("next takes one count");
@@ -139,6 +140,8 @@ void RunCommand(const ScriptCommand& c, PracticeSession& session, std::string& o
     r.BlindTraining();
   } else if (c.name == "end-blind") {
     r.EndBlind();
+  } else if (c.name == "end-round") {
+    r.EndRound();
   } else if (c.name == "report-session") {
     out += r.ReportText();
   }
