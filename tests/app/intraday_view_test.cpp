@@ -19,6 +19,17 @@ namespace vorelin {
 class IntradayViewTest : public QObject {
   Q_OBJECT
 
+  // Minute data of a stock whose last days the sample quote server has minutes for (a first
+  // start replays day data at a random point, mostly before those days).
+  static void OpenMinuteData(TForm1& window) {
+    window.findChild<QRadioButton*>("rbMinute")->click();
+    auto* code_box = window.findChild<QLineEdit*>("edtgpdm");
+    code_box->clear();
+    QTest::keyClicks(code_box, "600001");
+    QTest::keyClick(code_box, Qt::Key_Return);
+    QCOMPARE(window.Session().Replay().Boxes.Period, 0);
+  }
+
  private slots:
   void DayOpensFromTheServerAndIsCached() {
     QTemporaryDir dir;
@@ -35,13 +46,7 @@ class IntradayViewTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ReplayController& r = window.Session().Replay();
     QCOMPARE(r.Boxes.Period, 1);  // a first start replays day data
-    // Minute data, whose days the quote server has minutes for.
-    window.findChild<QRadioButton*>("rbMinute")->click();
-    auto* code_box = window.findChild<QLineEdit*>("edtgpdm");
-    code_box->clear();
-    QTest::keyClicks(code_box, "600001");
-    QTest::keyClick(code_box, Qt::Key_Return);
-    QCOMPARE(r.Boxes.Period, 0);
+    OpenMinuteData(window);
     QWidget* chart = window.findChild<QWidget*>("gp1");
     for (int i = 0; i < 5; ++i) QTest::keyClick(chart, Qt::Key_Return);
 
@@ -111,6 +116,8 @@ class IntradayViewTest : public QObject {
     TForm1 window(root, "王五", messages);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OpenMinuteData(window);
+    messages.shown.clear();  // the stock's "数据载入成功！"
     QWidget* chart = window.findChild<QWidget*>("gp1");
     for (int i = 0; i < 5; ++i) QTest::keyClick(chart, Qt::Key_Return);
     QTest::keyClick(chart, Qt::Key_F5);
