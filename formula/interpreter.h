@@ -21,6 +21,7 @@
 #include "formula/resume_state.h"
 #include "formula/series.h"
 #include "formula/series_list.h"
+#include "formula/temporary_release.h"
 #include "market/stock_directory.h"
 
 namespace vorelin {
@@ -201,6 +202,9 @@ class TGS {
     }
   }
   void InstallProgram(std::vector<std::string> lines, std::vector<std::string> program);
+  // Frees the values of the temporaries statement `index` mentions last, past the first
+  // ones a run over `bars` bars keeps for the next incremental run.
+  void ReleaseTemporaries(size_t index, int bars);
 
   TGS* parent_;
   int depth_;  // how many parents; formula references stop at kMaxReferenceDepth
@@ -235,6 +239,7 @@ class TGS {
 
   std::vector<std::string> sourceLines_;
   std::vector<std::string> program_;
+  std::vector<std::vector<ReleasedTemporary>> releases_;  // per statement of program_
   std::string fileName_;
   std::string stockName_;
   std::string stockCode_;

@@ -213,6 +213,7 @@ void TGS::ClearCompiled() {
   ClearConstants();
   sourceLines_.clear();
   program_.clear();
+  releases_.clear();
   drawK_ = -1;
   shortName_.clear();
   title_.clear();
