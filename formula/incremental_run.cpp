@@ -152,6 +152,9 @@ int TGS::TakeResumeFrom(std::string_view result) {
 int TGS::ChangedFromOf(std::string_view text) const {
   if (text.empty() || text.substr(0, 2) == "::") return kUnchangedBars;
   const std::string lower = AsciiLower(text);
+  // Every look-up of DRAWNULL fills it with no value again, whatever was written into it:
+  // only the new bars differ.
+  if (lower == "drawnull") return incremental_.LastBars();
   if (const int from = incremental_.SeriesFrom(lower); from >= 0) return from;
   // Resolution finds raw series before anything else (an "index" name loads the index).
   if (lower.rfind("index", 0) != 0 && raw_->Find(lower) != nullptr) {
@@ -188,6 +191,7 @@ int TGS::ArgumentsChangedFrom(const std::string& func,
 
 bool TGS::TakeOwnValues(const std::string& lowerName, const std::vector<std::string>& args) {
   if (lowerName.empty() || raw_->Find(lowerName) != nullptr) return false;
+  if (lowerName == "drawnull") drawNullFilled_ = 0;
   Tbian* series = computed_.Find(lowerName);
   RunHeldRecursionIfUses(series);
   if (series == nullptr) {

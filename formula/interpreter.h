@@ -225,6 +225,7 @@ class TGS {
   // Unadjusted prices, kept apart so a recompile cannot lose them and adjust twice.
   SeriesList ownOriginals_;
   SeriesList* originals_;
+  int drawNullFilled_ = 0;  // leading slots of the computed DRAWNULL known to hold no value
   std::vector<std::unique_ptr<Tbian>> scratch_;
   size_t scratchUsed_ = 0;
   std::vector<std::pair<std::string, std::string>> constants_;

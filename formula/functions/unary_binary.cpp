@@ -172,9 +172,23 @@ void MathsLoop(const BarInput& x, double* out, int from, int count) {
   for (int i = from; i < count; ++i) out[i] = ValueOrNoneOf(kWhich, x[i]);
 }
 
-void BarsLast(const BarInput& x, double* out, int count) {
-  int p = -1;
-  for (int i = 0; i < count; ++i) {
+// BARSLAST and BARSSINCE go on after appended bars from the position the last run ended
+// with, kept in the statement's state, instead of walking the history again.
+int KeptPosition(int& from, const ResumeState* state) {
+  if (from > 0 && state != nullptr && state->bars == from) {
+    return static_cast<int>(state->position);
+  }
+  from = 0;
+  return -1;
+}
+
+void KeepPosition(ResumeState* state, int count, int p) {
+  if (state != nullptr) *state = ResumeState{count, 0, 0, p};
+}
+
+void BarsLast(const BarInput& x, double* out, int from, int count, ResumeState* state) {
+  int p = KeptPosition(from, state);
+  for (int i = from; i < count; ++i) {
     if (x[i] == kNoValue) {
       out[i] = kNoValue;
       continue;
@@ -182,11 +196,12 @@ void BarsLast(const BarInput& x, double* out, int count) {
     if (x[i] > 0) p = i;
     out[i] = p < 0 ? kNoValue : i - p;
   }
+  KeepPosition(state, count, p);
 }
 
-void BarsSince(const BarInput& x, double* out, int count) {
-  int p = -1;
-  for (int i = 0; i < count; ++i) {
+void BarsSince(const BarInput& x, double* out, int from, int count, ResumeState* state) {
+  int p = KeptPosition(from, state);
+  for (int i = from; i < count; ++i) {
     if (x[i] == kNoValue) {
       out[i] = kNoValue;
       continue;
@@ -194,6 +209,7 @@ void BarsSince(const BarInput& x, double* out, int count) {
     if (x[i] != 0 && p < 0) p = i;
     out[i] = p < 0 ? 0 : i - p + 1;
   }
+  KeepPosition(state, count, p);
 }
 
 void BarsNext(const BarInput& x, double* out, int count) {
@@ -252,8 +268,8 @@ bool UnaryFamilyRoutine(TGS& gs, const std::string& result, Unary which,
     case Unary::kBarsCount:
       for (int i = from; i < count; ++i) r[i] = x[i] == kNoValue ? kNoValue : i;
       break;
-    case Unary::kBarsLast: BarsLast(x, r, count); break;
-    case Unary::kBarsSince: BarsSince(x, r, count); break;
+    case Unary::kBarsLast: BarsLast(x, r, from, count, gs.StatementState()); break;
+    case Unary::kBarsSince: BarsSince(x, r, from, count, gs.StatementState()); break;
     case Unary::kBarsNext: BarsNext(x, r, count); break;
     case Unary::kTopRange: Range(x, r, count, true); break;
     case Unary::kLowRange: Range(x, r, count, false); break;

@@ -194,6 +194,28 @@ TEST(IncrementalRun, FunctionsWithAFlatStepLeaveEarlierBarsAlone) {
   }
 }
 
+// DRAWNULL is filled again at every look-up, also after a statement wrote into it and
+// after appended bars; what a pane holds stays what a fresh pane computes.
+TEST(IncrementalRun, DrawNullHasNoValueWhateverWasWrittenIntoIt) {
+  const char* const kFormulas[] = {
+      "X:IF(C>O,C,DRAWNULL);",
+      "DRAWNULL:=C;X:DRAWNULL+1;Y:IF(C>O,X,DRAWNULL);",
+      "X:IF(C>O,C,DRAWNULL);DRAWNULL:=MA(C,3);Y:DRAWNULL;Z:REF(DRAWNULL,1);"};
+  for (const char* text : kFormulas) {
+    ExpectIncrementalEqualsFull(text, text, 31, {12, 20});
+    TGS bars;
+    MinuteBars source(32);
+    for (int i = 0; i < 30; ++i) Enter(bars, source.Next(), true);
+    TGS pane(&bars);
+    ASSERT_TRUE(pane.CompileText(text));
+    const Tbian* drawn = pane.FindSeries("drawnull");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(std::vector<double>(drawn->values.begin(), drawn->values.begin() + drawn->count),
+              std::vector<double>(30, kNoValue))
+        << text;
+  }
+}
+
 // The switch that benchmarks use: off, every run goes over all bars, with the same results.
 TEST(IncrementalRun, SwitchedOffRunsOverAllBars) {
   SetIncrementalRuns(false);
