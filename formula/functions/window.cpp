@@ -142,9 +142,11 @@ void FilterX(const Args& a) {
   }
 }
 
+// HOD, LOD, BARSSINCEN and WMA read only the window of each bar: after appended bars the
+// new bars alone are computed.
 void HodLod(const Args& a, bool fromTop) {
-  if (a.count > 0) a.out[0] = kNoValue;
-  for (int i = 1; i < a.count; ++i) {
+  if (a.count > 0 && a.from == 0) a.out[0] = kNoValue;
+  for (int i = std::max(a.from, 1); i < a.count; ++i) {
     const int n = a.LengthAt(i);
     double r = n;
     for (int k = std::max(0, i - n + 1); k < i; ++k) {
@@ -155,8 +157,8 @@ void HodLod(const Args& a, bool fromTop) {
 }
 
 void BarsSinceN(const Args& a) {
-  if (a.count > 0) a.out[0] = kNoValue;
-  for (int i = 1; i < a.count; ++i) {
+  if (a.count > 0 && a.from == 0) a.out[0] = kNoValue;
+  for (int i = std::max(a.from, 1); i < a.count; ++i) {
     const int n = a.LengthAt(i);
     a.out[i] = kNoValue;
     if (n < 0) continue;
@@ -181,12 +183,13 @@ double WmaAt(const Args& a, int i, int n) {
 }
 
 void Wma(const Args& a) {
-  for (int i = 0; i < a.count; ++i) a.out[i] = WmaAt(a, i, a.LengthAt(i));
+  for (int i = a.from; i < a.count; ++i) a.out[i] = WmaAt(a, i, a.LengthAt(i));
 }
 
 void Forecast(const Args& a) {
-  double s = 0;
-  for (int i = 0; i < a.count; ++i) {
+  const ResumeState* kept = a.KeptState();
+  double s = kept != nullptr ? kept->sum : 0;
+  for (int i = kept != nullptr ? a.from : 0; i < a.count; ++i) {
     const int n = a.LengthAt(i);
     s += a.x[i];
     if (n <= 0) {
@@ -202,6 +205,7 @@ void Forecast(const Args& a) {
     }
     a.out[i] = 3 * WmaAt(a, i, n) - 2 * mean;
   }
+  a.Keep(s);
 }
 
 void Xma(const Args& a) {

@@ -171,7 +171,9 @@ TEST(IncrementalRun, FunctionsWithAFlatStepLeaveEarlierBarsAlone) {
       "X:VAR(C,5);",         "X:STDP(C,5);",         "X:VARP(C,5);",
       "X:DEVSQ(C,5);",       "X:AVEDEV(C,14);",      "X:FORCAST(C,6);",
       "X:SLOPE(C,6);",       "X:REF(C,IF(C>O,3,1));", "X:REF(C,IF(C>O,-2,1));",
-      "X:DMA(C,V/CAPITAL/1000);"};
+      "X:DMA(C,V/CAPITAL/1000);", "X:HOD(C,5);",          "X:LOD(C,IF(C>O,3,8));",
+      "X:WMA(C,5);",          "X:FORECAST(C,5);",     "X:BARSSINCEN(C>O,5);",
+      "X:BARSLAST(C>O);",     "X:BARSSINCE(C>O);",    "X:IF(C>O,C,DRAWNULL);"};
   static const std::vector<float> kFinance(65, 1.0f);
   for (const char* text : kFormulas) {
     SCOPED_TRACE(text);
