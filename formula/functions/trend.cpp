@@ -43,7 +43,7 @@ class RollingExtreme {
       : x_(x), n_(n), highest_(highest), next_(first) {}
 
   // The extreme of the next bar (first, first + 1, ... in turn).
-  double Next() {
+  [[gnu::always_inline]] double Next() {
     const int i = next_++;
     while (!candidates_.empty() && (highest_ ? x_[candidates_.back()] <= x_[i]
                                              : x_[candidates_.back()] >= x_[i])) {
@@ -116,7 +116,7 @@ SarWalk ComputeSar(const double* high, const double* low, int count, int n, doub
     }
     walk.previous = value;
     const bool reverses = up ? value >= low[j] : value < high[j];
-    out[j] = FiniteOrNoValue(turns ? (reverses ? (up ? -1 : 1) : 0) : value);
+    out[j] = turns ? (reverses ? (up ? -1 : 1) : 0) : value;
     if (reverses) {
       walk.up = !up;
       walk.age = 0;
@@ -125,6 +125,7 @@ SarWalk ComputeSar(const double* high, const double* low, int count, int n, doub
       ++walk.age;
     }
   }
+  for (int j = first; j < count; ++j) out[j] = FiniteOrNoValue(out[j]);
   return walk;
 }
 
