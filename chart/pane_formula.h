@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "formula/series.h"
 #include "market/stock_directory.h"
 
 namespace vorelin {
 
-inline constexpr double kChartNoValue = -10'000'000.0;
+inline constexpr double kChartNoValue = kNoValue;
 
 // A read-only look at one series: `count` values, index 0 the oldest bar.
 struct SeriesView {

@@ -31,14 +31,13 @@ int64_t TruncTo64(double value) {
 // The series rule: the marker propagates except where stated.
 template <Op kOp>
 inline double SeriesRule(double a, double b) {
-  constexpr double M = kNoValue;
   if constexpr (kOp == Op::kEq) return std::fabs(a - b) < 0.000001 ? 1.0 : 0.0;
   if constexpr (kOp == Op::kNe) return a != b ? 1.0 : 0.0;
   if constexpr (kOp == Op::kOr) {
-    if (a == M || b == M) return 0.0;
+    if (a == kNoValue || b == kNoValue) return 0.0;
     return static_cast<double>(TruncTo64(a) | TruncTo64(b));
   }
-  if (a == M || b == M) return M;
+  if (a == kNoValue || b == kNoValue) return kNoValue;
   if constexpr (kOp == Op::kLt) return a < b ? 1.0 : 0.0;
   if constexpr (kOp == Op::kLe) return a <= b ? 1.0 : 0.0;
   if constexpr (kOp == Op::kGt) return a > b ? 1.0 : 0.0;
@@ -47,9 +46,9 @@ inline double SeriesRule(double a, double b) {
   if constexpr (kOp == Op::kAdd) return a + b;
   if constexpr (kOp == Op::kSub) return a - b;
   if constexpr (kOp == Op::kMul) return a * b;
-  if constexpr (kOp == Op::kDiv) return b == 0 ? M : a / b;
+  if constexpr (kOp == Op::kDiv) return b == 0 ? kNoValue : a / b;
   if constexpr (kOp == Op::kXor) return static_cast<double>(TruncTo64(a) ^ TruncTo64(b));
-  return M;
+  return kNoValue;
 }
 
 double ConstantRule(Op op, double a, double b) {
@@ -70,10 +69,6 @@ double ConstantRule(Op op, double a, double b) {
   }
   return kNoValue;
 }
-
-// An overflow (1e308*10) or inf-inf has no value: NaN or infinity would print as a number
-// and poison every later sum, comparison and scale.
-inline double FiniteOrMarker(double value) { return std::isfinite(value) ? value : kNoValue; }
 
 // Two bars at a time for the operators whose rule is plain IEEE arithmetic and comparison:
 // the same operations on the same values, so the same bits as the one-bar rule.
@@ -144,7 +139,7 @@ void ApplyShaped(const Operand& left, const Operand& right, double* out, int fro
     }
   }
   for (; i < n; ++i) {
-    out[i] = FiniteOrMarker(SeriesRule<kOp>(kLeftSeries ? a[i] : ca, kRightSeries ? b[i] : cb));
+    out[i] = FiniteOrNoValue(SeriesRule<kOp>(kLeftSeries ? a[i] : ca, kRightSeries ? b[i] : cb));
   }
 }
 
@@ -217,7 +212,7 @@ bool Biao(TGS& gs, const std::string& result, const std::string&,
     for (int i = std::max(usable, from); i < n; ++i) out.values[i] = kNoValue;
     return true;
   }
-  gs.AddConstant(result, FiniteOrMarker(ConstantRule(op, left.constant, right.constant)));
+  gs.AddConstant(result, FiniteOrNoValue(ConstantRule(op, left.constant, right.constant)));
   return true;
 }
 

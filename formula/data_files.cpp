@@ -71,9 +71,6 @@ bool MagicMatches(std::string_view head) {
   return AsciiUpper(head) == kRawDataMagic;
 }
 
-// A value the interpreter can compute with: NaN and infinities become no value.
-double Usable(double value) { return std::isfinite(value) ? value : kNoValue; }
-
 bool ParseSeries(Reader& in, LoadedSeries& out) {
   int32_t nameLength = 0;
   std::string_view name;
@@ -92,7 +89,7 @@ bool ParseSeries(Reader& in, LoadedSeries& out) {
   out.values.resize(static_cast<size_t>(count));
   for (double& value : out.values) {
     in.ReadF64(value);
-    value = Usable(value);
+    value = FiniteOrNoValue(value);
   }
   return true;
 }
@@ -117,7 +114,7 @@ bool ParseRawData(std::string_view bytes, RawDataFile& file) {
     file.series.push_back(std::move(series));
   }
   file.hasPreviousClose = in.ReadF64(file.previousClose);
-  file.previousClose = Usable(file.previousClose);
+  file.previousClose = FiniteOrNoValue(file.previousClose);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "formula/function_reach.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_set>
 
@@ -28,6 +29,8 @@ const std::unordered_set<std::string_view>& CausalFunctions() {
       // conditional
       "barslastcount", "upnday", "downnday", "nday", "every", "sma", "if", "range", "between",
       "last", "longcross", "exist", "rgb",
+      // trend
+      "sar", "sarturn",
       // statistics
       "varp", "var", "stdp", "std", "devsq", "avedev", "forcast", "slope"};
   return kNames;
@@ -48,9 +51,13 @@ int ReachFrom(TGS& gs, const std::string& func, const std::vector<std::string>& 
               int inputsFrom, int lastBars) {
   const int from = std::min(inputsFrom, lastBars);
   if (func == "ref") {
-    // A negative length looks ahead; a series length may turn negative.
+    // A negative length looks ahead: a change reaches back as far as the run looked ahead,
+    // which for a series length its statement keeps (formula/functions/window.cpp).
     int n = 0;
-    return ConstantLength(gs, args, n) && n >= 0 ? from : 0;
+    if (ConstantLength(gs, args, n)) return n >= 0 ? from : 0;
+    const ResumeState* kept = gs.StatementState();
+    if (kept == nullptr || kept->bars != lastBars) return 0;
+    return static_cast<int>(std::max<int64_t>(0, from - kept->position));
   }
   if (func == "ema" || func == "expma") {
     // The recursion's weight uses min(N, bars - 1): fixed once the history is longer than N.

@@ -128,6 +128,17 @@ const char* RawAlias(const std::string& name) {
   return nullptr;
 }
 
+// Constants read from the attached records or the period code: the run's settings hold their
+// values, so within an incremental run they are the last run's.
+bool IsMarketConstant(const std::string& name) {
+  return name == "setcode" || name == "capital" || name == "totalcapital" ||
+         name == "advance" || name == "decline" || name == "period";
+}
+
+float Element(std::span<const float> values, size_t index) {
+  return index < values.size() ? values[index] : -1.0f;
+}
+
 }  // namespace
 
 int TGS::TakeResumeFrom(std::string_view result) {
@@ -141,6 +152,9 @@ int TGS::TakeResumeFrom(std::string_view result) {
 int TGS::ChangedFromOf(std::string_view text) const {
   if (text.empty() || text.substr(0, 2) == "::") return kUnchangedBars;
   const std::string lower = AsciiLower(text);
+  // Every look-up of DRAWNULL fills it with no value again, whatever was written into it:
+  // only the new bars differ.
+  if (lower == "drawnull") return incremental_.LastBars();
   if (const int from = incremental_.SeriesFrom(lower); from >= 0) return from;
   // Resolution finds raw series before anything else (an "index" name loads the index).
   if (lower.rfind("index", 0) != 0 && raw_->Find(lower) != nullptr) {
@@ -155,7 +169,7 @@ int TGS::ChangedFromOf(std::string_view text) const {
       return before != nullptr && *before == constants_[found->second].second ? kUnchangedBars
                                                                               : 0;
     }
-    if (ParseDecimal(lower)) return kUnchangedBars;
+    if (ParseDecimal(lower) || IsMarketConstant(lower)) return kUnchangedBars;
   }
   // A series left from the last run but not yet written in this one, a name made on
   // demand, a market value or a reference to another formula.
@@ -164,7 +178,10 @@ int TGS::ChangedFromOf(std::string_view text) const {
 
 int TGS::ArgumentsChangedFrom(const std::string& func,
                               const std::vector<std::string>& args) const {
-  int from = kUnchangedBars;
+  // SAR and SARTURN read the high and low series themselves.
+  int from = func == "sar" || func == "sarturn"
+                 ? std::min(ChangedFromOf("high"), ChangedFromOf("low"))
+                 : kUnchangedBars;
   for (size_t k = 0; k < args.size() && from > 0; ++k) {
     if (func == "biao" && k == 1) continue;  // the operator
     from = std::min(from, ChangedFromOf(args[k]));
@@ -174,6 +191,7 @@ int TGS::ArgumentsChangedFrom(const std::string& func,
 
 bool TGS::TakeOwnValues(const std::string& lowerName, const std::vector<std::string>& args) {
   if (lowerName.empty() || raw_->Find(lowerName) != nullptr) return false;
+  if (lowerName == "drawnull") drawNullFilled_ = 0;
   Tbian* series = computed_.Find(lowerName);
   RunHeldRecursionIfUses(series);
   if (series == nullptr) {
@@ -203,6 +221,10 @@ std::string TGS::CurrentSettings(std::string_view parameters) const {
                      static_cast<const void*>(attached_.quote.data()), attached_.finance.size(),
                      static_cast<const void*>(attached_.finance.data()),
                      attached_.breadth.size(), static_cast<const void*>(attached_.breadth.data()));
+  const int market = attached_.stock != nullptr ? attached_.stock->Market() : -1;
+  settings += Format("%d %a %a %a %a\n", market, Element(attached_.finance, 1),
+                     Element(attached_.finance, 7), Element(attached_.breadth, 1),
+                     Element(attached_.breadth, 2));
   for (const ExRightsRecord& record : exRights_) {
     settings += Format("%d %d %a %a %a %a;", record.flag, record.date, record.cash,
                        record.rightsPrice, record.bonus, record.rights);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "common/format.h"
 #include "common/text_file.h"
@@ -47,6 +48,22 @@ void TGS::InstallProgram(std::vector<std::string> lines, std::vector<std::string
   incremental_.ProgramChanged();
   sourceLines_ = std::move(lines);
   program_ = std::move(program);
+  releases_ = TemporaryReleases(program_);
+}
+
+void TGS::ReleaseTemporaries(size_t index, int bars) {
+  // The first temporaries stay from one run to the next, so that a rerun after appended
+  // bars resumes them; a long formula's others are freed after their last use, which
+  // bounds what a run holds.
+  const int64_t kept = KeptTemporaryValues() / std::max(bars, 1);
+  for (const ReleasedTemporary& temporary : releases_[index]) {
+    if (temporary.ordinal < kept) continue;
+    Tbian* series = computed_.Find(temporary.name);
+    if (series == nullptr) continue;
+    RunHeldRecursionIfUses(series);
+    series->count = 0;
+    std::vector<double>().swap(series->values);
+  }
 }
 
 bool TGS::CompileText(std::string_view text, std::string_view parameters) {
@@ -151,6 +168,7 @@ bool TGS::RunProgram(bool incremental) {
       error_ += LineReport(stockName_, fileName_, static_cast<int>(i), program_[i]);
       return false;
     }
+    ReleaseTemporaries(i, BarCount());
   }
   return true;
 }

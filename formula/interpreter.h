@@ -21,6 +21,7 @@
 #include "formula/resume_state.h"
 #include "formula/series.h"
 #include "formula/series_list.h"
+#include "formula/temporary_release.h"
 #include "market/stock_directory.h"
 
 namespace vorelin {
@@ -201,6 +202,9 @@ class TGS {
     }
   }
   void InstallProgram(std::vector<std::string> lines, std::vector<std::string> program);
+  // Frees the values of the temporaries statement `index` mentions last, past the first
+  // ones a run over `bars` bars keeps for the next incremental run.
+  void ReleaseTemporaries(size_t index, int bars);
 
   TGS* parent_;
   int depth_;  // how many parents; formula references stop at kMaxReferenceDepth
@@ -221,6 +225,7 @@ class TGS {
   // Unadjusted prices, kept apart so a recompile cannot lose them and adjust twice.
   SeriesList ownOriginals_;
   SeriesList* originals_;
+  int drawNullFilled_ = 0;  // leading slots of the computed DRAWNULL known to hold no value
   std::vector<std::unique_ptr<Tbian>> scratch_;
   size_t scratchUsed_ = 0;
   std::vector<std::pair<std::string, std::string>> constants_;
@@ -235,6 +240,7 @@ class TGS {
 
   std::vector<std::string> sourceLines_;
   std::vector<std::string> program_;
+  std::vector<std::vector<ReleasedTemporary>> releases_;  // per statement of program_
   std::string fileName_;
   std::string stockName_;
   std::string stockCode_;

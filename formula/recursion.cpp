@@ -10,11 +10,9 @@ namespace vorelin {
 
 namespace {
 
-constexpr double M = kNoValue;
-
 // Called rather than selected, so that the finiteness test stays a branch off the
 // recursion's path instead of a blend on it.
-[[gnu::cold, gnu::noinline]] double NoValueForNonFinite() { return M; }
+[[gnu::cold, gnu::noinline]] double NoValueForNonFinite() { return kNoValue; }
 
 // One recursion's loop state: its coefficients and the previous result in registers.
 template <bool kFiniteOnly>
@@ -25,9 +23,9 @@ struct Chain {
 
   [[gnu::always_inline]] void Step(int i) {
     const double v = x[i];
-    if (v == M) {
-      previous = M;
-    } else if (previous != M) {
+    if (v == kNoValue) {
+      previous = kNoValue;
+    } else if (previous != kNoValue) {
       previous = (weight * v + older * previous) / divisor;
       if constexpr (kFiniteOnly) {
         if (!(std::fabs(previous) <= DBL_MAX)) [[unlikely]] previous = NoValueForNonFinite();

@@ -2,6 +2,7 @@
 // library result is made of.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,11 @@ namespace vorelin {
 
 // A slot holding exactly this value has no value at that bar (tested by exact equality).
 inline constexpr double kNoValue = -10'000'000.0;
+// A length read from a no-value slot.
+inline constexpr int kMarkerLength = static_cast<int>(kNoValue);
+// NaN and infinity never reach a result (an overflow such as 1e308*10, or inf-inf): they
+// would print as numbers and poison every later sum, comparison and scale.
+inline double FiniteOrNoValue(double value) { return std::isfinite(value) ? value : kNoValue; }
 // Bars a series may hold; raw data refuses to grow past kRawSeriesLimit.
 inline constexpr int kSeriesCapacity = 100'000;
 inline constexpr int kRawSeriesLimit = 99'998;

@@ -77,8 +77,15 @@ Tbian* TGS::FindSeries(std::string_view name) {
   std::string lower = AsciiLower(name);
   if (Tbian* stored = FindStored(lower)) {
     if (lower == "drawnull") {
-      stored->count = BarCount();
-      stored->values.assign(static_cast<size_t>(stored->count), kNoValue);
+      // The slots this interpreter filled before and nothing has written since still hold
+      // no value; a raw series of that name is the host's and filled every time.
+      const bool own = computed_.Find(lower) == stored;
+      const int bars = BarCount();
+      const int filled = own ? std::min(drawNullFilled_, bars) : 0;
+      stored->count = bars;
+      stored->values.resize(static_cast<size_t>(bars));
+      std::fill(stored->values.begin() + filled, stored->values.end(), kNoValue);
+      if (own) drawNullFilled_ = bars;
     } else if (stored->count != BarCount() && computed_.Find(lower) == stored) {
       // Made from the bars before the host appended one: the d-series' last turning points
       // have moved and the date parts lack the new bar, so remake them in place.
@@ -90,6 +97,7 @@ Tbian* TGS::FindSeries(std::string_view name) {
   if (lower == "drawnull") {
     Tbian& series = AddComputed(lower, BarCount());
     std::fill(series.values.begin(), series.values.end(), kNoValue);
+    drawNullFilled_ = series.count;
     return &series;
   }
   return DrawnSeries(lower);
@@ -132,6 +140,7 @@ Tbian& TGS::CreateResult(std::string_view name, int count) {
   Tbian* series = raw_->Find(lower);
   if (series == nullptr) series = computed_.Find(lower);
   RunHeldRecursionIfUses(series);
+  if (lower == "drawnull") drawNullFilled_ = 0;
   if (series == nullptr) return AddComputed(lower, count);
   if (series->values.size() < static_cast<size_t>(count)) {
     series->values.resize(static_cast<size_t>(count), 0.0);
@@ -213,6 +222,8 @@ void TGS::ClearCompiled() {
   ClearConstants();
   sourceLines_.clear();
   program_.clear();
+  releases_.clear();
+  drawNullFilled_ = 0;
   drawK_ = -1;
   shortName_.clear();
   title_.clear();

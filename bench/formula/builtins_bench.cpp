@@ -147,9 +147,41 @@ void BM_AllBuiltinsAfterOneBar(benchmark::State& state) {
   SetIncrementalRuns(true);
 }
 
+// One built-in through a replay of 1,000 appended bars up to the limit, each followed by a
+// rerun, as the chart does at every step. Target: cheaper than two whole runs (BM_Builtin),
+// and so a step that costs the same at 20,000 and at 100,000 bars.
+void BuiltinAppends(benchmark::State& state, const std::string& name) {
+  constexpr int kSteps = 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TGS bars;
+    for (const Tbian* series : SharedBars().RawSeries()) {
+      bars.SetRawSeries(series->name, series->data(), kBars - kSteps);
+    }
+    bars.Attach(SharedBars().Attached());
+    TGS pane(&bars);
+    pane.CompileText(BuiltinFormulas().TextOf(name));
+    state.ResumeTiming();
+    bool ok = true;
+    for (int next = kBars - kSteps; next < kBars; ++next) {
+      for (const Tbian* series : SharedBars().RawSeries()) {
+        bars.PushRawValue(series->name, series->values[static_cast<size_t>(next)], true);
+      }
+      ok = pane.Run() && ok;
+    }
+    benchmark::DoNotOptimize(ok);
+  }
+}
+
 const bool kRegistered = [] {
   for (const TFuncStr::Entry& entry : BuiltinFormulas().Entries()) {
     benchmark::RegisterBenchmark(("BM_Builtin/" + entry.name).c_str(), OneBuiltin, entry.name)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const TFuncStr::Entry& entry : BuiltinFormulas().Entries()) {
+    benchmark::RegisterBenchmark(("BM_BuiltinAppends/" + entry.name).c_str(), BuiltinAppends,
+                                 entry.name)
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("BM_AllBuiltins", BM_AllBuiltins)->Unit(benchmark::kMillisecond);

@@ -56,8 +56,6 @@ class BarInput {
   std::vector<double> copy_;
 };
 
-inline double FiniteOrNoValue(double value) { return std::isfinite(value) ? value : kNoValue; }
-
 inline void ReplaceNonFinite(Tbian& series) {
   for (int i = 0; i < series.count; ++i) series.values[i] = FiniteOrNoValue(series.values[i]);
 }

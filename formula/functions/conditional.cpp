@@ -18,8 +18,6 @@ namespace vorelin {
 
 namespace {
 
-constexpr double M = kNoValue;
-constexpr int kMarkerLength = -10'000'000;  // a length read from a no-value slot
 
 using Args = std::vector<std::string>;
 
@@ -54,10 +52,10 @@ bool If(TGS& gs, const std::string& result, const std::string&, const Args& args
   const int from = gs.TakeResumeFrom(result);
   Tbian& out = gs.CreateResult(result, count);
   int leading = 0;  // the leading bars where X has no value
-  while (leading < count && leading < from && xv[leading] == M) ++leading;
+  while (leading < count && leading < from && xv[leading] == kNoValue) ++leading;
   int i = from;
   if (leading == from) {
-    for (; i < count && xv[i] == M; ++i) out.values[i] = M;
+    for (; i < count && xv[i] == kNoValue; ++i) out.values[i] = kNoValue;
   }
   for (; i < count; ++i) out.values[i] = FiniteOrNoValue(xv[i] != 0 ? av[i] : bv[i]);
   return true;
@@ -79,23 +77,23 @@ bool Sma(TGS& gs, const std::string& result, const std::string&, const Args& arg
   if (nv.data() == nullptr) {
     const int len = TruncToInt(nv[0]);
     if (len == kMarkerLength || len == 0) {
-      std::fill(out.values.begin() + from, out.values.begin() + count, M);
+      std::fill(out.values.begin() + from, out.values.begin() + count, kNoValue);
     } else {
       const double divisor = len;
       gs.HoldOrRunRecursion(Recursion{x.data(), out.data(), from, count,
-                                      from > 0 ? out.values[from - 1] : M, m, divisor - m,
+                                      from > 0 ? out.values[from - 1] : kNoValue, m, divisor - m,
                                       divisor, true},
                             *xArg.series, out);
     }
     return true;
   }
   // The previous result stays in a register rather than being read back from memory.
-  double previous = from > 0 ? out.values[from - 1] : M;
+  double previous = from > 0 ? out.values[from - 1] : kNoValue;
   for (int i = from; i < count; ++i) {
     const int len = TruncToInt(nv[i]);
-    if (x[i] == M || len == kMarkerLength || len == 0) {
-      previous = M;
-    } else if (i == 0 || previous == M) {
+    if (x[i] == kNoValue || len == kMarkerLength || len == 0) {
+      previous = kNoValue;
+    } else if (i == 0 || previous == kNoValue) {
       previous = x[i];
     } else {
       previous = FiniteOrNoValue((m * x[i] + (len - m) * previous) / len);
@@ -117,8 +115,8 @@ bool LongCross(TGS& gs, const std::string& result, const std::string&, const Arg
   Tbian& out = gs.CreateResult(result, count);
   int below = 0;
   for (int i = 0; i < count; ++i) {
-    if (xv[i] == M || av[i] == M) {
-      out.values[i] = M;
+    if (xv[i] == kNoValue || av[i] == kNoValue) {
+      out.values[i] = kNoValue;
       below = 0;
     } else if (xv[i] >= av[i]) {
       out.values[i] = below >= n ? 1 : 0;
@@ -267,8 +265,8 @@ bool Every(TGS& gs, const std::string& result, const std::string&, const Args& a
   Tbian& out = gs.CreateResult(result, gs.BarCount());
   int run = 0;
   for (int i = 0; i < out.count; ++i) {
-    if (x[i] == M) {
-      out.values[i] = M;
+    if (x[i] == kNoValue) {
+      out.values[i] = kNoValue;
       continue;
     }
     run = x[i] == 1.0 ? run + 1 : 0;

@@ -13,7 +13,6 @@ namespace vorelin {
 
 namespace {
 
-constexpr double M = kNoValue;
 constexpr size_t kSlotCapacity = 20'001;
 
 // Accumulated volume per price, prices rounded to 0.1 and kept ascending.
@@ -38,7 +37,7 @@ class PriceTable {
   // The price of the first slot below which more than percent/100 of the volume lies; 0 when
   // there is none. No value without any volume.
   double Cost(double percent) const {
-    if (total_ == 0) return M;
+    if (total_ == 0) return kNoValue;
     double below = 0;
     for (const Slot& slot : slots_) {
       if (below / total_ > percent / 100) return slot.price;
@@ -49,7 +48,7 @@ class PriceTable {
 
   // The share of the volume at prices not above `price`. No value without any volume.
   double Winner(double price) const {
-    if (total_ == 0) return M;
+    if (total_ == 0) return kNoValue;
     double below = 0;
     for (const Slot& slot : slots_) {
       if (slot.price > price) break;
@@ -111,8 +110,8 @@ bool Distribution(TGS& gs, const std::string& result, const std::vector<std::str
   Tbian& out = gs.CreateResult(result, count);
   for (int t = 0; t < count; ++t) {
     table.AddBar(h[t], l[t], v[t], steps);
-    if (a[t] == M) {
-      out.values[t] = M;
+    if (a[t] == kNoValue) {
+      out.values[t] = kNoValue;
     } else {
       out.values[t] = cost ? table.Cost(a[t]) : table.Winner(a[t]);
     }

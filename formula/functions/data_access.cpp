@@ -17,7 +17,6 @@ namespace vorelin {
 
 namespace {
 
-constexpr double M = kNoValue;
 constexpr int kArrayFirst = 1;
 constexpr int kArrayLast = 64;
 constexpr size_t kCirculatingCapital = 7;
@@ -41,8 +40,6 @@ bool ConstantArgument(TGS& gs, const std::string& text, double& value) {
   if (gs.ResolveSeries(text) != nullptr) return false;
   return gs.ResolveConstant(text, value);
 }
-
-double Finite(double value) { return std::isfinite(value) ? value : M; }
 
 // --- bar position --------------------------------------------------------------------------
 
@@ -99,13 +96,13 @@ bool Tfilt(TGS& gs, const std::string& result, const std::string&,
   // X may be the result itself; each bar reads only its own slot, so in place is safe.
   Tbian& out = gs.CreateResult(result, n);
   for (int i = 0; i < n; ++i) {
-    const double xi = i < xCount ? x->values[i] : M;
+    const double xi = i < xCount ? x->values[i] : kNoValue;
     bool inside = false;
     if (i < dateCount) {
       const int d = TruncToInt(date->values[i]);
       inside = first <= d && d <= last;
     }
-    out.values[i] = inside ? xi : M;
+    out.values[i] = inside ? xi : kNoValue;
   }
   return true;
 }
@@ -148,7 +145,7 @@ bool RefDate(TGS& gs, const std::string& result, const std::string&,
 bool ArrayElement(std::span<const float> array, double index, double& value) {
   const int k = TruncToInt(index);
   if (k < kArrayFirst || k > kArrayLast || static_cast<size_t>(k) >= array.size()) return false;
-  value = Finite(array[static_cast<size_t>(k)]);
+  value = FiniteOrNoValue(array[static_cast<size_t>(k)]);
   return true;
 }
 
@@ -201,14 +198,14 @@ bool Lfs(TGS& gs, const std::string& result, const std::string&,
   double slow = 0;
   for (int i = 0; i < n; ++i) {
     if (static_cast<size_t>(i) >= turnover.size()) {
-      out.values[i] = M;
+      out.values[i] = kNoValue;
       continue;
     }
     const double b = turnover[i];
     fast = b + (1 - b) * 0.8 * fast;
     slow = b + (1 - b) * (12.0 / 13.0) * slow;
     // No capital, or a turnover that makes the recursions overflow, leaves no usable ratio.
-    out.values[i] = slow != 0 ? Finite((1 - fast / slow) * 100) : M;
+    out.values[i] = slow != 0 ? FiniteOrNoValue((1 - fast / slow) * 100) : kNoValue;
   }
   return true;
 }
@@ -281,7 +278,7 @@ void RecordValues(const IndexRecord& r, double (&values)[kIndexSeriesCount]) {
   values[1] = r.close / 100.0;
   values[2] = r.high / 100.0;
   values[3] = r.low / 100.0;
-  values[4] = Finite(r.amount);
+  values[4] = FiniteOrNoValue(r.amount);
   values[5] = r.volume / 100.0;
   values[6] = r.advancing;
   values[7] = r.declining;
@@ -300,7 +297,7 @@ bool LoadIndexSeries(TGS& gs) {
     for (const char* series : kIndexNames) {
       if (gs.FindSeries(series) == nullptr) continue;
       Tbian& stale = gs.CreateResult(series, n);
-      std::fill(stale.values.begin(), stale.values.begin() + n, M);
+      std::fill(stale.values.begin(), stale.values.begin() + n, kNoValue);
     }
     return false;
   }

@@ -13,7 +13,6 @@ namespace vorelin {
 
 namespace {
 
-constexpr double M = kNoValue;
 constexpr size_t kRecordedTexts = 101;    // the first argument and at most 100 after it
 constexpr size_t kAttributeSearch = 20;  // where DRAWLINE looks for the attribute text
 
@@ -85,20 +84,20 @@ bool DrawLine(TGS& gs, const std::string& result, const std::string&, const Args
   const BarInput start(x1, result, count), from(v1, result, count), end(x2, result, count),
       to(v2, result, count);
   Tbian& out = gs.CreateResult(result, count);
-  std::fill(out.values.begin(), out.values.begin() + count, M);
+  std::fill(out.values.begin(), out.values.begin() + count, kNoValue);
 
   int limit = count - 1;  // an extended segment stops before this bar
   int searchFrom = count - 1;
   while (true) {
     int e = searchFrom;
-    while (e > 0 && !(end[e] != M && end[e] >= 1)) --e;
+    while (e > 0 && !(end[e] != kNoValue && end[e] >= 1)) --e;
     if (e <= 0) break;
     int c = e - 1;
-    while (c >= 0 && !(start[c] != M && start[c] > 0)) --c;
+    while (c >= 0 && !(start[c] != kNoValue && start[c] > 0)) --c;
     if (c < 0) break;
     const double p = from[c], q = to[e];
     // A segment whose end has no value stays without value rather than aiming at the marker.
-    if (p != M && q != M) {
+    if (p != kNoValue && q != kNoValue) {
       const int last = ex == 1 && e < limit ? limit - 1 : e;
       for (int i = c; i <= last; ++i) {
         out.values[i] = p + (q - p) * (i - c) / (e - c);

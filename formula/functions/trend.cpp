@@ -17,41 +17,33 @@ namespace vorelin {
 
 namespace {
 
-constexpr double M = kNoValue;
-
 // The price series a zig-zag selector K names: 0 open, 1 high, 2 low, 3 close, 4 volume.
 constexpr const char* kPriceNames[] = {"open", "high", "low", "close", "vol"};
-
-// An argument that must be a constant; false with prefix + text + "未定义!" otherwise.
-bool ConstantArgument(TGS& gs, const std::string& text, const std::string& prefix,
-                      double& value) {
-  if (gs.ResolveConstant(text, value)) return true;
-  gs.SetError(prefix + text + "未定义!");
-  return false;
-}
 
 // ---- SAR and SARTURN ------------------------------------------------------------------
 
 struct SarTexts {
   const char* missingSeries;
-  const char* argumentPrefix;  // + "N:" / "S:" / "M:"
+  const char* signature;  // + "参数N:" / "参数S:" / "参数M:"
   const char* lengthMessage;
 };
 
-constexpr SarTexts kSarTexts = {"没最高价或最低价数据!", "SAR(N,S,M)参数",
+constexpr SarTexts kSarTexts = {"没最高价或最低价数据!", "SAR(N,S,M)",
                                 "SAR 参数N小于1 或 数据长度小于N!"};
-constexpr SarTexts kSarTurnTexts = {"没最高价或最低价原始数据!", "SARTRUN(N,S,M)参数",
+constexpr SarTexts kSarTurnTexts = {"没最高价或最低价原始数据!", "SARTRUN(N,S,M)",
                                     "SARTRUN 参数N小于1 或 数据长度小于N!"};
 
 // HHV (or LLV) of the n bars ending at each bar, bar after bar in amortised constant time:
 // the same values the window scan gives, including the input itself at bar 0 and where it
-// has no value.
+// has no value. Which candidates it holds after a bar depends only on that bar's window, so
+// starting n-1 bars early gives back exactly the state a start at bar 0 would have.
 class RollingExtreme {
  public:
-  RollingExtreme(const double* x, int n, bool highest) : x_(x), n_(n), highest_(highest) {}
+  RollingExtreme(const double* x, int n, bool highest, int first)
+      : x_(x), n_(n), highest_(highest), next_(first) {}
 
-  // The extreme of the next bar (0, 1, 2, ... in turn).
-  double Next() {
+  // The extreme of the next bar (first, first + 1, ... in turn).
+  [[gnu::always_inline]] double Next() {
     const int i = next_++;
     while (!candidates_.empty() && (highest_ ? x_[candidates_.back()] <= x_[i]
                                              : x_[candidates_.back()] >= x_[i])) {
@@ -59,55 +51,82 @@ class RollingExtreme {
     }
     candidates_.push_back(i);
     while (candidates_.front() <= i - n_) candidates_.pop_front();
-    return i == 0 || x_[i] == M ? x_[i] : x_[candidates_.front()];
+    return i == 0 || x_[i] == kNoValue ? x_[i] : x_[candidates_.front()];
   }
 
  private:
   const double* x_;
   int n_;
   bool highest_;
-  int next_ = 0;
+  int next_;
   std::deque<int> candidates_;  // positions in the window, best value first
 };
 
+// Where the stop-and-reverse walk stands after a bar: enough to go on with the next one.
+struct SarWalk {
+  bool up = true;
+  double af = 0;
+  int age = 0;  // bars since the trend began
+  double previous = kNoValue;
+};
+
+// The walk kept between runs, so that appended bars continue it instead of starting over.
+void KeepWalk(ResumeState* state, int bars, const SarWalk& walk) {
+  if (state == nullptr) return;
+  *state = ResumeState{bars, walk.previous, walk.af, walk.age * 2 + (walk.up ? 1 : 0)};
+}
+
+bool KeptWalk(const ResumeState* state, int from, SarWalk& walk) {
+  if (state == nullptr || state->bars != from) return false;
+  walk = SarWalk{(state->position & 1) != 0, state->sum2, static_cast<int>(state->position / 2),
+                 state->sum};
+  return true;
+}
+
 // The stop-and-reverse walk over `count` bars, writing the SAR values (or with `turns` the
-// reversal signals: -1 where an up trend turns down, +1 the other way, else 0) to `out`.
-// The extreme point is that of the n bars before the current one, not a running extreme of
-// the trend. `n` is 1 .. count.
-void ComputeSar(const double* high, const double* low, int count, int n, double step,
-                double limit, bool turns, double* out) {
-  std::fill(out, out + std::min(n, count), turns ? 0.0 : M);
-  RollingExtreme hh(high, n, true);
-  RollingExtreme ll(low, n, false);
-  for (int i = 0; i + 1 < n; ++i) {
+// reversal signals: -1 where an up trend turns down, +1 the other way, else 0) to `out`
+// from bar `from` on, continuing `walk`; from 0 it starts a new one. The extreme point is
+// that of the n bars before the current one, not a running extreme of the trend. `n` is
+// 1 .. count.
+SarWalk ComputeSar(const double* high, const double* low, int count, int n, double step,
+                double limit, bool turns, int from, SarWalk walk, double* out) {
+  if (from == 0) {
+    std::fill(out, out + std::min(n, count), turns ? 0.0 : kNoValue);
+    walk = SarWalk{count < 2 || (high[1] - high[0]) + (low[1] - low[0]) >= 0, step, 0, kNoValue};
+  }
+  const int first = std::max(from, n);
+  // The extremes of bar j are those of the window ending at bar j - 1.
+  const int warmFrom = std::max(0, first - n);
+  RollingExtreme hh(high, n, true, warmFrom);
+  RollingExtreme ll(low, n, false, warmFrom);
+  for (int i = warmFrom; i + 1 < first; ++i) {
     hh.Next();
     ll.Next();
   }
-  bool up = count < 2 || (high[1] - high[0]) + (low[1] - low[0]) >= 0;
-  double af = step;
-  int age = 0;  // bars since the trend began
-  double previous = M;
-  for (int j = n; j < count; ++j) {
+  for (int j = first; j < count; ++j) {
     const double hhBefore = hh.Next();
     const double llBefore = ll.Next();
+    const bool up = walk.up;
     double value;
-    if (age == 0) {
+    if (walk.age == 0) {
       value = up ? llBefore : hhBefore;
     } else {
-      if (up ? high[j] > hhBefore : low[j] <= llBefore) af = std::min(af + step, limit);
-      value = previous + af * ((up ? hhBefore : llBefore) - previous);
+      if (up ? high[j] > hhBefore : low[j] <= llBefore) walk.af = std::min(walk.af + step, limit);
+      value = walk.previous + walk.af * ((up ? hhBefore : llBefore) - walk.previous);
     }
-    previous = value;
+    walk.previous = value;
     const bool reverses = up ? value >= low[j] : value < high[j];
     out[j] = turns ? (reverses ? (up ? -1 : 1) : 0) : value;
     if (reverses) {
-      up = !up;
-      age = 0;
-      af = step;
+      walk.up = !up;
+      walk.age = 0;
+      walk.af = step;
     } else {
-      ++age;
+      ++walk.age;
     }
   }
+  for (int j = first; j < count; ++j) out[j] = FiniteOrNoValue(out[j]);
+  return walk;
 }
 
 bool SarRoutine(TGS& gs, const std::string& result, const std::vector<std::string>& args,
@@ -118,25 +137,27 @@ bool SarRoutine(TGS& gs, const std::string& result, const std::vector<std::strin
     gs.SetError(texts.missingSeries);
     return false;
   }
-  const std::string prefix = texts.argumentPrefix;
+  ArgumentReader in(gs, args, texts.signature, "未定义!");
   double n = 0, s = 0, m = 0;
-  if (!ConstantArgument(gs, Arg(args, 0), prefix + "N:", n)) return false;
+  if (!in.Constant(0, "N", n)) return false;
   const int count = gs.BarCount();
   const int length = TruncToInt(n);
   if (length < 1 || length > count) {
     gs.SetError(texts.lengthMessage);
     return false;
   }
-  if (!ConstantArgument(gs, Arg(args, 1), prefix + "S:", s) ||
-      !ConstantArgument(gs, Arg(args, 2), prefix + "M:", m)) {
-    return false;
-  }
+  if (!in.Constant(1, "S", s) || !in.Constant(2, "M", m)) return false;
+  int from = gs.TakeResumeFrom(result);
+  ResumeState* state = gs.StatementState();
+  SarWalk walk;
+  // The direction is taken from bars 0 and 1: a walk kept over fewer bars starts over.
+  if (from <= length || !KeptWalk(state, from, walk)) from = 0;
+  const BarInput h(Operand{high, 0.0}, result, count);
+  const BarInput l(Operand{low, 0.0}, result, count);
   Tbian& out = gs.CreateResult(result, count);
-  const BarInput h(Operand{high, 0.0}, out.name, count);
-  const BarInput l(Operand{low, 0.0}, out.name, count);
-  ComputeSar(h.data(), l.data(), count, length, TruncToInt(s) / 100.0, TruncToInt(m) / 100.0,
-             turns, out.data());
-  ReplaceNonFinite(out);
+  walk = ComputeSar(h.data(), l.data(), count, length, TruncToInt(s) / 100.0,
+                    TruncToInt(m) / 100.0, turns, from, walk, out.data());
+  KeepWalk(state, count, walk);
   return true;
 }
 
@@ -166,7 +187,7 @@ double Ratio(double a, double b) {
 // confirms it; the walk then resumes on the bar after the turning point.
 void FindTurningPoints(const double* p, int count, double percent, double* points) {
   if (count <= 0) return;
-  std::fill(points, points + count, M);
+  std::fill(points, points + count, kNoValue);
   const int last = count - 1;
   points[0] = p[0];
   points[last] = p[last];
@@ -185,7 +206,7 @@ void FindTurningPoints(const double* p, int count, double percent, double* point
   reset();
   int d = 0;
   while (d <= last) {
-    if (p[d] == M) {
+    if (p[d] == kNoValue) {
       ++d;
       continue;
     }
@@ -234,7 +255,7 @@ bool ZigZagService(const Tbian& price, double thresholdPercent, std::vector<doub
 void Interpolate(double* points, int count) {
   int previous = -1;
   for (int i = 0; i < count; ++i) {
-    if (points[i] == M) continue;
+    if (points[i] == kNoValue) continue;
     if (previous >= 0) {
       const double from = points[previous];
       const double span = i - previous;
@@ -277,11 +298,9 @@ Tbian* TurningPointsInto(TGS& gs, const std::string& result, const std::string& 
 bool Zig(TGS& gs, const std::string& result, const std::string&,
          const std::vector<std::string>& args) {
   const std::string prefix = "ZIG(K,N)";
+  ArgumentReader in(gs, args, prefix, "未定义!");
   double k = 0, n = 0;
-  if (!ConstantArgument(gs, Arg(args, 0), prefix + "参数K:", k) ||
-      !ConstantArgument(gs, Arg(args, 1), prefix + "参数N:", n)) {
-    return false;
-  }
+  if (!in.Constant(0, "K", k) || !in.Constant(1, "N", n)) return false;
   int selector = 0;
   if (!PriceSelector(gs, k, Arg(args, 0), prefix, selector)) return false;
   Tbian* out = TurningPointsInto(gs, result, prefix, selector, n);
@@ -306,12 +325,9 @@ constexpr TurningQuery kTurningQueries[] = {
 bool TurningRoutine(TGS& gs, const std::string& result, const std::vector<std::string>& args,
                     const TurningQuery& query) {
   const std::string prefix = std::string(query.name) + "(K,N,M)";
+  ArgumentReader in(gs, args, prefix, "未定义!");
   double k = 0, n = 0, m = 0;
-  if (!ConstantArgument(gs, Arg(args, 0), prefix + "参数K:", k) ||
-      !ConstantArgument(gs, Arg(args, 1), prefix + "参数N:", n) ||
-      !ConstantArgument(gs, Arg(args, 2), prefix + "参数M:", m)) {
-    return false;
-  }
+  if (!in.Constant(0, "K", k) || !in.Constant(1, "N", n) || !in.Constant(2, "M", m)) return false;
   int selector = 0;
   if (!PriceSelector(gs, k, Arg(args, 0), prefix, selector)) return false;
   const int back = TruncToInt(m);
@@ -326,18 +342,18 @@ bool TurningRoutine(TGS& gs, const std::string& result, const std::vector<std::s
   // Each bar's point is read before the bar is overwritten with the query's answer. Every
   // peak (or trough) is kept, so the M-th last is right however many there are.
   std::vector<double> found;
-  double earlier = M;
+  double earlier = kNoValue;
   bool haveEarlier = false;
   for (int i = 0; i < count; ++i) {
     const double point = out.values[i];
-    if (point != M) {
+    if (point != kNoValue) {
       if (haveEarlier && (query.peaks ? point > earlier : point < earlier)) {
         found.push_back(query.bars ? i : point);
       }
       earlier = point;
       haveEarlier = true;
     }
-    out.values[i] = M;
+    out.values[i] = kNoValue;
     if (found.size() >= static_cast<size_t>(back)) {
       const double entry = found[found.size() - static_cast<size_t>(back)];
       out.values[i] = query.bars ? i - entry : entry;
@@ -358,22 +374,20 @@ bool TurningEntry(TGS& gs, const std::string& result, const std::string&,
 struct FindQuery {
   bool highest;
   bool bars;
-  const char* prefixes[4];  // for X, N, M, T, each followed by the argument + "未定义!"
+  // The signature in the message about X, N, M and T, which the texts spell differently.
+  const char* signatures[4];
 };
-
 constexpr FindQuery kFindQueries[] = {
     {true, false,
-     {"FINDHIGH(X,N,M,T)参数X:", "FINDHIGH(X,N,M,T)参数N:", "FindHIGH(X,N,M,T)参数M:",
-      "FindHIGH(X,N,M,T)参数T:"}},
+     {"FINDHIGH(X,N,M,T)", "FINDHIGH(X,N,M,T)", "FindHIGH(X,N,M,T)", "FindHIGH(X,N,M,T)"}},
     {true, true,
-     {"FindHIGHBARS(X,N,M,T)参数X:", "FindHIGHBARS((X,N,M,T)参数N:",
-      "FindHIGHBARS((X,N,M,T)参数M:", "FindHIGHBARS((X,N,M,T)参数T:"}},
+     {"FindHIGHBARS(X,N,M,T)", "FindHIGHBARS((X,N,M,T)", "FindHIGHBARS((X,N,M,T)",
+      "FindHIGHBARS((X,N,M,T)"}},
     {false, false,
-     {"FINDLOW(X,N,M,T)参数X:", "FINDLOW(X,N,M,T)参数N:", "FINDLOW(X,N,M,T)参数M:",
-      "FINDLOW(X,N,M,T)参数T:"}},
+     {"FINDLOW(X,N,M,T)", "FINDLOW(X,N,M,T)", "FINDLOW(X,N,M,T)", "FINDLOW(X,N,M,T)"}},
     {false, true,
-     {"FINDLOWBARS(X,N,M,T)参数X:", "FINDLOWBARS(X,N,M,T)参数N:",
-      "FINDLOWBARS(X,N,M,T)参数M:", "FINDLOWBARS(X,N,M,T)参数T:"}}};
+     {"FINDLOWBARS(X,N,M,T)", "FINDLOWBARS(X,N,M,T)", "FINDLOWBARS(X,N,M,T)",
+      "FINDLOWBARS(X,N,M,T)"}}};
 
 struct RankedSlot {
   double value;
@@ -384,7 +398,7 @@ struct RankedSlot {
 // (best first, equal values oldest first); the value leaving is removed by its bar.
 void RankedWindow(const double* x, int count, int n, int m, int t, const FindQuery& query,
                   double* out) {
-  std::fill(out, out + count, M);
+  std::fill(out, out + count, kNoValue);
   t = std::min(t, m);
   // Ahead-looking offsets and empty windows have nothing to rank.
   if (n < 0 || m < 1 || t < 1) return;
@@ -403,27 +417,25 @@ void RankedWindow(const double* x, int count, int n, int m, int t, const FindQue
     ranked.insert(before, {value, s});
     const RankedSlot& chosen = ranked[static_cast<size_t>(s < t ? s : t - 1)];
     // A bar without value that reaches the chosen slot reads as an empty slot.
-    if (chosen.value == M) continue;
+    if (chosen.value == kNoValue) continue;
     out[s + n] = query.bars ? (s + n) - chosen.bar : chosen.value;
   }
 }
 
 bool FindRoutine(TGS& gs, const std::string& result, const std::vector<std::string>& args,
                  const FindQuery& query) {
-  const Tbian* x = gs.ResolveSeries(Arg(args, 0));
-  if (x == nullptr) {
-    gs.SetError(query.prefixes[0] + Arg(args, 0) + "未定义!");
-    return false;
-  }
+  const auto reader = [&](int k) {
+    return ArgumentReader(gs, args, query.signatures[k], "未定义!");
+  };
+  Operand x;
   double n = 0, m = 0, t = 0;
-  if (!ConstantArgument(gs, Arg(args, 1), query.prefixes[1], n) ||
-      !ConstantArgument(gs, Arg(args, 2), query.prefixes[2], m) ||
-      !ConstantArgument(gs, Arg(args, 3), query.prefixes[3], t)) {
+  if (!reader(0).Series(0, "X", x) || !reader(1).Constant(1, "N", n) ||
+      !reader(2).Constant(2, "M", m) || !reader(3).Constant(3, "T", t)) {
     return false;
   }
   const int count = gs.BarCount();
   Tbian& out = gs.CreateResult(result, count);
-  const BarInput input(Operand{x, 0.0}, out.name, count);
+  const BarInput input(x, out.name, count);
   RankedWindow(input.data(), count, TruncToInt(n), TruncToInt(m), TruncToInt(t), query,
                out.data());
   ReplaceNonFinite(out);

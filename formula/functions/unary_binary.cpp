@@ -15,11 +15,8 @@ namespace vorelin {
 
 namespace {
 
-constexpr double M = kNoValue;
-
 // Results outside a function's domain, and overflows, have no value rather than NaN or
 // infinity: a NaN would print as a number and poison every later sum and comparison.
-double ValueOrNone(double value) { return std::isfinite(value) ? value : M; }
 
 int64_t TruncTo64(double value) {
   if (std::isnan(value)) return 0;
@@ -41,7 +38,7 @@ std::string BinaryArgumentMissing(std::string_view func, const char* which,
 
 double Mod(double a, double b) {
   const int64_t divisor = TruncTo64(b);
-  if (divisor == 0) return M;
+  if (divisor == 0) return kNoValue;
   if (divisor == -1) return 0;  // INT64_MIN % -1 overflows
   return static_cast<double>(TruncTo64(a) % divisor);
 }
@@ -53,8 +50,8 @@ void Cross(const BarInput& a, const BarInput& b, double* out, int from, int coun
   const bool kept = from > 0 && state != nullptr && state->bars == from;
   int below = kept ? static_cast<int>(state->position) : 0;
   for (int i = kept ? from : 0; i < count; ++i) {
-    if (a[i] == M || b[i] == M) {
-      out[i] = M;
+    if (a[i] == kNoValue || b[i] == kNoValue) {
+      out[i] = kNoValue;
     } else if (i == 0) {
       out[i] = 0;
     } else if (a[i] < b[i]) {
@@ -88,16 +85,16 @@ bool BinaryFamilyRoutine(TGS& gs, const std::string& result, Binary which,
   switch (which) {
     case Binary::kCross: Cross(a, b, r, from, count, gs.StatementState()); break;
     case Binary::kMax:
-      for (int i = from; i < count; ++i) r[i] = ValueOrNone(a[i] > b[i] ? a[i] : b[i]);
+      for (int i = from; i < count; ++i) r[i] = FiniteOrNoValue(a[i] > b[i] ? a[i] : b[i]);
       break;
     case Binary::kMin:
-      for (int i = from; i < count; ++i) r[i] = ValueOrNone(a[i] > b[i] ? b[i] : a[i]);
+      for (int i = from; i < count; ++i) r[i] = FiniteOrNoValue(a[i] > b[i] ? b[i] : a[i]);
       break;
     case Binary::kMod:
       for (int i = from; i < count; ++i) r[i] = Mod(a[i], b[i]);
       break;
     case Binary::kPow:
-      for (int i = from; i < count; ++i) r[i] = ValueOrNone(std::pow(a[i], b[i]));
+      for (int i = from; i < count; ++i) r[i] = FiniteOrNoValue(std::pow(a[i], b[i]));
       break;
   }
   return true;
@@ -130,12 +127,12 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 // Whole numbers as the integer types hold them (so -0.5 rounds up to 0, never -0).
 double ToInt32OrNone(double whole) {
-  if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) return M;
+  if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) return kNoValue;
   return static_cast<double>(static_cast<int32_t>(whole));
 }
 
 double ToInt64OrNone(double whole) {
-  if (!(whole > -9.2e18 && whole < 9.2e18)) return M;
+  if (!(whole > -9.2e18 && whole < 9.2e18)) return kNoValue;
   return static_cast<double>(static_cast<int64_t>(whole));
 }
 
@@ -150,14 +147,14 @@ double ToInt64OrNone(double whole) {
     case Unary::kCos: return std::cos(x * kRadiansPerDegree);
     case Unary::kTan:
       // The tangent has no value at odd multiples of 90 degrees.
-      return std::fmod(std::fabs(x), 180.0) == 90.0 ? M : std::tan(x * kRadiansPerDegree);
+      return std::fmod(std::fabs(x), 180.0) == 90.0 ? kNoValue : std::tan(x * kRadiansPerDegree);
     case Unary::kAsin: return std::asin(x);
     case Unary::kAcos: return std::acos(x);
     case Unary::kAtan: return std::atan(x);
     case Unary::kExp: return std::exp(x);
-    case Unary::kLn: return x > 0 ? std::log(x) : M;
-    case Unary::kLog: return x > 0 ? std::log10(x) : M;
-    case Unary::kSqrt: return x >= 0 ? std::sqrt(x) : M;
+    case Unary::kLn: return x > 0 ? std::log(x) : kNoValue;
+    case Unary::kLog: return x > 0 ? std::log10(x) : kNoValue;
+    case Unary::kSqrt: return x >= 0 ? std::sqrt(x) : kNoValue;
     case Unary::kReverse: return -x;
     case Unary::kCeiling: return ToInt32OrNone(std::ceil(x));
     case Unary::kFloor: return ToInt32OrNone(std::floor(x));
@@ -167,7 +164,7 @@ double ToInt64OrNone(double whole) {
 }
 
 [[gnu::always_inline]] inline double ValueOrNoneOf(Unary which, double x) {
-  return x == M ? M : ValueOrNone(ValueRule(which, x));
+  return x == kNoValue ? kNoValue : FiniteOrNoValue(ValueRule(which, x));
 }
 
 template <Unary kWhich>
@@ -175,39 +172,55 @@ void MathsLoop(const BarInput& x, double* out, int from, int count) {
   for (int i = from; i < count; ++i) out[i] = ValueOrNoneOf(kWhich, x[i]);
 }
 
-void BarsLast(const BarInput& x, double* out, int count) {
-  int p = -1;
-  for (int i = 0; i < count; ++i) {
-    if (x[i] == M) {
-      out[i] = M;
+// BARSLAST and BARSSINCE go on after appended bars from the position the last run ended
+// with, kept in the statement's state, instead of walking the history again.
+int KeptPosition(int& from, const ResumeState* state) {
+  if (from > 0 && state != nullptr && state->bars == from) {
+    return static_cast<int>(state->position);
+  }
+  from = 0;
+  return -1;
+}
+
+void KeepPosition(ResumeState* state, int count, int p) {
+  if (state != nullptr) *state = ResumeState{count, 0, 0, p};
+}
+
+void BarsLast(const BarInput& x, double* out, int from, int count, ResumeState* state) {
+  int p = KeptPosition(from, state);
+  for (int i = from; i < count; ++i) {
+    if (x[i] == kNoValue) {
+      out[i] = kNoValue;
       continue;
     }
     if (x[i] > 0) p = i;
-    out[i] = p < 0 ? M : i - p;
+    out[i] = p < 0 ? kNoValue : i - p;
   }
+  KeepPosition(state, count, p);
 }
 
-void BarsSince(const BarInput& x, double* out, int count) {
-  int p = -1;
-  for (int i = 0; i < count; ++i) {
-    if (x[i] == M) {
-      out[i] = M;
+void BarsSince(const BarInput& x, double* out, int from, int count, ResumeState* state) {
+  int p = KeptPosition(from, state);
+  for (int i = from; i < count; ++i) {
+    if (x[i] == kNoValue) {
+      out[i] = kNoValue;
       continue;
     }
     if (x[i] != 0 && p < 0) p = i;
     out[i] = p < 0 ? 0 : i - p + 1;
   }
+  KeepPosition(state, count, p);
 }
 
 void BarsNext(const BarInput& x, double* out, int count) {
-  double v = M;
+  double v = kNoValue;
   for (int i = count - 1; i >= 0; --i) {
-    if (x[i] == M) {
-      out[i] = M;
+    if (x[i] == kNoValue) {
+      out[i] = kNoValue;
       continue;
     }
     if (x[i] != 0) v = 0;
-    if (v != M) v += 1;
+    if (v != kNoValue) v += 1;
     out[i] = v;
   }
 }
@@ -226,7 +239,7 @@ void Range(const BarInput& x, double* out, int count, bool top) {
     while (!stoppers.empty() && (top ? v > x[stoppers.back()] : v < x[stoppers.back()])) {
       stoppers.pop_back();
     }
-    if (v == M) {
+    if (v == kNoValue) {
       out[i] = 0;
     } else {
       out[i] = stoppers.empty() ? i : i - 1 - stoppers.back();
@@ -253,10 +266,10 @@ bool UnaryFamilyRoutine(TGS& gs, const std::string& result, Unary which,
   double* r = out.data();
   switch (which) {
     case Unary::kBarsCount:
-      for (int i = from; i < count; ++i) r[i] = x[i] == M ? M : i;
+      for (int i = from; i < count; ++i) r[i] = x[i] == kNoValue ? kNoValue : i;
       break;
-    case Unary::kBarsLast: BarsLast(x, r, count); break;
-    case Unary::kBarsSince: BarsSince(x, r, count); break;
+    case Unary::kBarsLast: BarsLast(x, r, from, count, gs.StatementState()); break;
+    case Unary::kBarsSince: BarsSince(x, r, from, count, gs.StatementState()); break;
     case Unary::kBarsNext: BarsNext(x, r, count); break;
     case Unary::kTopRange: Range(x, r, count, true); break;
     case Unary::kLowRange: Range(x, r, count, false); break;

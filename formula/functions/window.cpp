@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/numbers.h"
+#include "formula/functions/argument_values.h"
 #include "formula/functions/block_extreme.h"
 #include "formula/functions/families.h"
 #include "formula/functions/sliding_extreme.h"
@@ -17,8 +18,6 @@ namespace vorelin {
 
 namespace {
 
-constexpr double M = kNoValue;
-constexpr int kMarkerLength = -10'000'000;  // a length read from a no-value slot
 
 enum class Window {
   kSum, kDma, kFilter, kFilterX, kHod, kLod, kBarsSinceN, kWma, kForecast, kXma, kMa,
@@ -29,28 +28,6 @@ constexpr std::string_view kFamilyNames[] = {
     "SUM",  "DMA",     "FILTER", "FILTERX", "HOD",  "LOD",     "BARSSINCEN", "WMA",
     "FORECAST", "XMA", "MA",     "SUMBARS", "BACKSET", "COUNT", "REF",       "MEMA",
     "EMA",  "EXPMEMA", "LLV",    "LLVBARS", "HHV",  "HHVBARS"};
-
-std::string XnArgumentMissing(std::string_view func, const char* which, const std::string& arg) {
-  return std::string(func) + "(X,N)参数" + which + ":" + arg + "不存在!";
-}
-
-// A series read as the routine needs it: exactly `n` values (slots past its count have no
-// value), and a private copy when the result would overwrite it during the computation.
-struct SeriesInput {
-  const double* values = nullptr;
-  std::vector<double> copy;
-
-  void From(const Tbian& series, const Tbian& result, int n) {
-    if (&series != &result && series.count >= n) {
-      values = series.data();
-      return;
-    }
-    copy.assign(static_cast<size_t>(n), M);
-    std::copy(series.values.begin(), series.values.begin() + std::min(series.count, n),
-              copy.begin());
-    values = copy.data();
-  }
-};
 
 struct Args {
   const double* x;
@@ -114,14 +91,14 @@ void Dma(const Args& a) {
     return;
   }
   for (int i = a.from; i < a.count; ++i) {
-    if (a.x[i] == M) {
-      a.out[i] = M;
+    if (a.x[i] == kNoValue) {
+      a.out[i] = kNoValue;
       continue;
     }
     const double w = a.nSeries ? a.nSeries[i] : a.nRaw;
-    if (a.nSeries && w == M) {
-      a.out[i] = M;
-    } else if (w >= 1 || i == 0 || a.out[i - 1] == M) {
+    if (a.nSeries && w == kNoValue) {
+      a.out[i] = kNoValue;
+    } else if (w >= 1 || i == 0 || a.out[i - 1] == kNoValue) {
       a.out[i] = a.x[i];
     } else {
       a.out[i] = w * a.x[i] + (1 - w) * a.out[i - 1];
@@ -150,8 +127,8 @@ void FilterX(const Args& a) {
   const int n = a.nSeries ? 0 : std::max(a.n, 0);
   int d = a.count - 1;
   while (d >= 0) {
-    if (a.x[d] == M) {
-      a.out[d] = M;
+    if (a.x[d] == kNoValue) {
+      a.out[d] = kNoValue;
       --d;
     } else if (a.x[d] > 0) {
       a.out[d] = 1;
@@ -165,9 +142,11 @@ void FilterX(const Args& a) {
   }
 }
 
+// HOD, LOD, BARSSINCEN and WMA read only the window of each bar: after appended bars the
+// new bars alone are computed.
 void HodLod(const Args& a, bool fromTop) {
-  if (a.count > 0) a.out[0] = M;
-  for (int i = 1; i < a.count; ++i) {
+  if (a.count > 0 && a.from == 0) a.out[0] = kNoValue;
+  for (int i = std::max(a.from, 1); i < a.count; ++i) {
     const int n = a.LengthAt(i);
     double r = n;
     for (int k = std::max(0, i - n + 1); k < i; ++k) {
@@ -178,10 +157,10 @@ void HodLod(const Args& a, bool fromTop) {
 }
 
 void BarsSinceN(const Args& a) {
-  if (a.count > 0) a.out[0] = M;
-  for (int i = 1; i < a.count; ++i) {
+  if (a.count > 0 && a.from == 0) a.out[0] = kNoValue;
+  for (int i = std::max(a.from, 1); i < a.count; ++i) {
     const int n = a.LengthAt(i);
-    a.out[i] = M;
+    a.out[i] = kNoValue;
     if (n < 0) continue;
     for (int k = std::max(0, i - n); k <= i; ++k) {
       if (a.x[k] != 0) {
@@ -193,7 +172,7 @@ void BarsSinceN(const Args& a) {
 }
 
 double WmaAt(const Args& a, int i, int n) {
-  if (n <= 0) return M;
+  if (n <= 0) return kNoValue;
   double s = 0;
   if (i < n) {
     for (int k = 0; k <= i; ++k) s += (k + 1) * a.x[k];
@@ -204,16 +183,17 @@ double WmaAt(const Args& a, int i, int n) {
 }
 
 void Wma(const Args& a) {
-  for (int i = 0; i < a.count; ++i) a.out[i] = WmaAt(a, i, a.LengthAt(i));
+  for (int i = a.from; i < a.count; ++i) a.out[i] = WmaAt(a, i, a.LengthAt(i));
 }
 
 void Forecast(const Args& a) {
-  double s = 0;
-  for (int i = 0; i < a.count; ++i) {
+  const ResumeState* kept = a.KeptState();
+  double s = kept != nullptr ? kept->sum : 0;
+  for (int i = kept != nullptr ? a.from : 0; i < a.count; ++i) {
     const int n = a.LengthAt(i);
     s += a.x[i];
     if (n <= 0) {
-      a.out[i] = M;
+      a.out[i] = kNoValue;
       continue;
     }
     double mean;
@@ -225,6 +205,7 @@ void Forecast(const Args& a) {
     }
     a.out[i] = 3 * WmaAt(a, i, n) - 2 * mean;
   }
+  a.Keep(s);
 }
 
 void Xma(const Args& a) {
@@ -233,7 +214,7 @@ void Xma(const Args& a) {
   for (int i = 0; i < a.count; ++i) {
     const int h = a.LengthAt(i) - half;
     if (h < 0) {
-      a.out[i] = M;
+      a.out[i] = kNoValue;
       continue;
     }
     const int lo = std::max(0, i - h);
@@ -254,17 +235,17 @@ void MaConstant(const Args& a) {
   double s = kept != nullptr ? kept->sum : 0;
   const int warm = std::min(n - 1, count);
   for (int i = from; i < warm; ++i) {
-    if (x[i] != M) s += x[i];
-    out[i] = M;
+    if (x[i] != kNoValue) s += x[i];
+    out[i] = kNoValue;
   }
   for (int i = std::max(warm, from); i < count; ++i) {
-    const bool hasValue = x[i] != M;
+    const bool hasValue = x[i] != kNoValue;
     if (hasValue) s += x[i];
     const double oldest = x[i - n + 1];
-    if (oldest == M) {
-      out[i] = M;
+    if (oldest == kNoValue) {
+      out[i] = kNoValue;
     } else {
-      out[i] = hasValue ? s / n : M;
+      out[i] = hasValue ? s / n : kNoValue;
       s -= oldest;
     }
   }
@@ -280,23 +261,23 @@ void Ma(const Args& a) {
   for (int i = 0; i < a.count; ++i) {
     const int n = a.LengthAt(i);
     if (n == kMarkerLength || n < 0) {
-      a.out[i] = M;
+      a.out[i] = kNoValue;
       continue;
     }
-    const bool hasValue = a.x[i] != M;
+    const bool hasValue = a.x[i] != kNoValue;
     if (hasValue) s += a.x[i];
     if (n != 0 && i >= n - 1) {
       const double oldest = a.x[i - n + 1];
-      if (oldest == M) {
-        a.out[i] = M;
+      if (oldest == kNoValue) {
+        a.out[i] = kNoValue;
       } else {
-        a.out[i] = hasValue ? s / n : M;
+        a.out[i] = hasValue ? s / n : kNoValue;
         s -= oldest;
       }
     } else if (n == 0) {
-      a.out[i] = hasValue ? s / (i + 1) : M;
+      a.out[i] = hasValue ? s / (i + 1) : kNoValue;
     } else {
-      a.out[i] = M;
+      a.out[i] = kNoValue;
     }
   }
 }
@@ -307,7 +288,7 @@ void SumBars(const Args& a) {
     double s = 0;
     int counted = 0;
     for (int k = i; k >= 0; --k) {
-      if (a.x[k] == M) continue;
+      if (a.x[k] == kNoValue) continue;
       s += a.x[k];
       ++counted;
       if (s >= target) break;
@@ -344,7 +325,7 @@ void Count(const Args& a) {
 void RefConstant(const Args& a) {
   const int n = a.n;
   if (n == kMarkerLength) {
-    std::fill(a.out + a.from, a.out + a.count, M);
+    std::fill(a.out + a.from, a.out + a.count, kNoValue);
     return;
   }
   int i = a.from;
@@ -353,25 +334,39 @@ void RefConstant(const Args& a) {
   // Backwards: series buffers often share their offset within a 4 KiB page, and copying
   // forwards by a few bars then makes every load wait on the store just before it.
   for (int k = readable - 1; k >= i; --k) a.out[k] = a.x[k - n];
-  std::fill(a.out + std::max(i, readable), a.out + a.count, M);
+  std::fill(a.out + std::max(i, readable), a.out + a.count, kNoValue);
 }
 
+// REF with a series length keeps the furthest it looked ahead, so that a rerun after
+// appended bars knows how far back a change reaches.
 void Ref(const Args& a) {
   if (!a.nSeries) {
     RefConstant(a);
     return;
   }
+  const auto lookahead = [&a](int i) {
+    const int n = a.LengthAt(i);
+    return n < 0 && n != kMarkerLength ? static_cast<int64_t>(-n) : int64_t{0};
+  };
+  int64_t furthest = 0;
+  if (const ResumeState* kept = a.KeptState()) {
+    furthest = kept->position;
+  } else {
+    for (int i = 0; i < a.from; ++i) furthest = std::max(furthest, lookahead(i));
+  }
   for (int i = a.from; i < a.count; ++i) {
     const int n = a.LengthAt(i);
+    furthest = std::max(furthest, lookahead(i));
     if (n == kMarkerLength) {
-      a.out[i] = M;
+      a.out[i] = kNoValue;
     } else if (i < n) {
       a.out[i] = a.x[0];
     } else {
       const int64_t from = static_cast<int64_t>(i) - n;
-      a.out[i] = from < a.count ? a.x[from] : M;
+      a.out[i] = from < a.count ? a.x[from] : kNoValue;
     }
   }
+  if (a.state != nullptr) *a.state = ResumeState{a.count, 0, 0, furthest};
 }
 
 // The running mean of the first n bars (n = min(N, last)), shared by MEMA and EXPMEMA.
@@ -386,17 +381,17 @@ int RunningMeanStart(const Args& a) {
 }
 
 double EmaStep(double x, double previous, int n) {
-  if (previous == M) return x;
-  if (n + 1 == 0) return M;
+  if (previous == kNoValue) return x;
+  if (n + 1 == 0) return kNoValue;
   return (2 * x + (n - 1) * previous) / (n + 1);
 }
 
 void Mema(const Args& a) {
   const int n = RunningMeanStart(a);
   for (int i = std::max(n, 0); i < a.count; ++i) {
-    if (a.x[i] == M) {
-      a.out[i] = M;
-    } else if (i == 0 || a.out[i - 1] == M) {
+    if (a.x[i] == kNoValue) {
+      a.out[i] = kNoValue;
+    } else if (i == 0 || a.out[i - 1] == kNoValue) {
       a.out[i] = a.x[i];
     } else {
       a.out[i] = ((n - 1) * a.out[i - 1] + a.x[i]) / n;
@@ -425,7 +420,7 @@ void Ema(const Args& a) {
   // store-to-load delay to every step of the recursion.
   double previous = a.out[a.from > 0 ? a.from - 1 : 0];
   for (int i = std::max(a.from, 1); i < a.count; ++i) {
-    previous = a.x[i] == M ? M
+    previous = a.x[i] == kNoValue ? kNoValue
                            : EmaStep(a.x[i], previous,
                                      a.nSeries ? Args::Length(a.nSeries[i]) : n);
     a.out[i] = previous;
@@ -437,7 +432,7 @@ void ExpMema(const Args& a) {
   const int n = RunningMeanStart(a);
   a.out[0] = a.x[0];
   for (int i = std::max(n, 1); i < a.count; ++i) {
-    a.out[i] = a.x[i] == M ? M : EmaStep(a.x[i], a.out[i - 1], n);
+    a.out[i] = a.x[i] == kNoValue ? kNoValue : EmaStep(a.x[i], a.out[i - 1], n);
   }
 }
 
@@ -456,16 +451,16 @@ void LowestHighest(const Args& a, bool highest) {
       BlockWindowExtremes<false>(a.x, a.count, a.n, bound, a.out, scratch);
     }
     for (int i = 0; i < a.count; ++i) {
-      if (i == 0 || a.x[i] == M) a.out[i] = a.x[i];
+      if (i == 0 || a.x[i] == kNoValue) a.out[i] = a.x[i];
     }
     return;
   }
   for (int i = a.from; i < a.count; ++i) {
-    if (i == 0 || a.x[i] == M) {
+    if (i == 0 || a.x[i] == kNoValue) {
       a.out[i] = a.x[i];
       continue;
     }
-    if (a.nSeries && a.nSeries[i] == M) {
+    if (a.nSeries && a.nSeries[i] == kNoValue) {
       a.out[i] = a.x[0];
       continue;
     }
@@ -481,13 +476,13 @@ void LowestHighest(const Args& a, bool highest) {
 void LowestHighestBars(const Args& a, bool highest) {
   // The last result counts the bars back to p, unless it had no value (p then stayed
   // where it was, and the count starts over from bar 0).
-  const int from = a.from > 0 && a.out[a.from - 1] != M ? a.from : 0;
+  const int from = a.from > 0 && a.out[a.from - 1] != kNoValue ? a.from : 0;
   int p = from > 0 ? from - 1 - static_cast<int>(a.out[from - 1]) : 0;
   if (!a.nSeries && from == 0) {
     SlidingExtreme extreme(highest, ExtremeBound(highest), static_cast<size_t>(a.count));
     for (int i = 0; i < a.count; ++i) {
       extreme.Push(a.x, i, WindowStart(i, a.n));
-      if (i == 0 || a.x[i] == M) {
+      if (i == 0 || a.x[i] == kNoValue) {
         a.out[i] = 0;
         p = i;
         continue;
@@ -498,13 +493,13 @@ void LowestHighestBars(const Args& a, bool highest) {
     return;
   }
   for (int i = from; i < a.count; ++i) {
-    if (i == 0 || a.x[i] == M) {
+    if (i == 0 || a.x[i] == kNoValue) {
       a.out[i] = 0;
       p = i;
       continue;
     }
-    if (a.nSeries && a.nSeries[i] == M) {
-      a.out[i] = M;
+    if (a.nSeries && a.nSeries[i] == kNoValue) {
+      a.out[i] = kNoValue;
       continue;
     }
     const int lo = WindowStart(i, a.LengthAt(i));
@@ -525,29 +520,18 @@ bool WindowFamilyRoutine(TGS& gs, const std::string& result, std::string_view fu
   if (found == std::end(kFamilyNames)) return false;
   const auto which = static_cast<Window>(found - std::begin(kFamilyNames));
 
-  const std::string& xText = Arg(args, 0);
-  const std::string& nText = Arg(args, 1);
-  const Tbian* x = gs.ResolveSeries(xText);
-  if (x == nullptr) {
-    gs.SetError(XnArgumentMissing(func, "X", xText));
-    return false;
-  }
-  const Tbian* nSeries = gs.ResolveSeries(nText);
-  double nRaw = 0;
-  if (nSeries == nullptr && !gs.ResolveConstant(nText, nRaw)) {
-    gs.SetError(XnArgumentMissing(func, "N", nText));
-    return false;
-  }
+  const std::string signature = std::string(func) + "(X,N)";
+  ArgumentReader in(gs, args, signature, "不存在!");
+  Operand x, length;
+  if (!in.Series(0, "X", x) || !in.Value(1, "N", length)) return false;
+  const Tbian* nSeries = length.series;
   const int count = gs.BarCount();
   const int from = gs.TakeResumeFrom(result);
+  const BarInput xInput(x, result, count);
+  const BarInput nInput(length, result, count);
   Tbian& result_series = gs.CreateResult(result, count);
-  SeriesInput xInput, nInput;
-  xInput.From(*x, result_series, count);
-  if (nSeries != nullptr) {
-    nInput.From(*nSeries, result_series, count);
-    nRaw = count > 0 ? nInput.values[count - 1] : 0;
-  }
-  Args a{xInput.values, nSeries ? nInput.values : nullptr, nRaw, Args::Length(nRaw),
+  const double nRaw = nSeries == nullptr ? length.constant : count > 0 ? nInput[count - 1] : 0;
+  Args a{xInput.data(), nInput.data(), nRaw, Args::Length(nRaw),
          result_series.data(), count, from, gs.StatementState()};
 
   if (which == Window::kSum) {
@@ -560,7 +544,7 @@ bool WindowFamilyRoutine(TGS& gs, const std::string& result, std::string_view fu
   }
   if (!nSeries && a.n == 0) {
     for (int i = from; i < count; ++i) {
-      a.out[i] = which == Window::kFilter && a.x[i] == M ? 0 : a.x[i];
+      a.out[i] = which == Window::kFilter && a.x[i] == kNoValue ? 0 : a.x[i];
     }
     return true;
   }
@@ -581,7 +565,7 @@ bool WindowFamilyRoutine(TGS& gs, const std::string& result, std::string_view fu
     case Window::kMema: Mema(a); break;
     case Window::kEma:
       if (Recursion recursion; EmaAsRecursion(a, recursion)) {
-        gs.HoldOrRunRecursion(recursion, *x, result_series);
+        gs.HoldOrRunRecursion(recursion, *x.series, result_series);
       } else {
         Ema(a);
       }

@@ -104,6 +104,13 @@ TEST(IncrementalRun, OnlyAppendedBarsRerunIncrementally) {
       {"ex-rights records",
        [](TGS&, TGS& pane, MinuteBars&) { pane.SetExRights({{1, 20240102, 1, 0, 0, 0}}); }, "",
        false},
+      {"the circulating capital changed",
+       [](TGS&, TGS& pane, MinuteBars&) {
+         static std::vector<float> finance(65, 1.0f);
+         finance[7] += 1;
+         pane.Attach({nullptr, {}, finance, {}});
+       },
+       "", false},
       {"a new raw series",
        [](TGS& bars, TGS&, MinuteBars&) {
          const double extra[] = {1};
@@ -128,8 +135,86 @@ TEST(IncrementalRun, OnlyAppendedBarsRerunIncrementally) {
     TGS fresh(&bars);
     fresh.SetPeriodCode(pane.PeriodCode());
     fresh.SetExRights(pane.ExRights());
+    fresh.Attach(pane.Attached());
     ASSERT_TRUE(fresh.CompileText(text, c.parameters));
     EXPECT_EQ(RunDifference(pane, fresh), "");
+  }
+}
+
+// The capital as a pane sees it: changing it in place must not go unnoticed.
+TEST(IncrementalRun, MarketValuesChangedInPlaceRerunOverAllBars) {
+  std::vector<float> finance(65, 1.0f);
+  TGS bars;
+  bars.Attach({nullptr, {}, finance, {}});
+  MinuteBars source(12);
+  for (int i = 0; i < 50; ++i) Enter(bars, source.Next(), true);
+  TGS pane(&bars);
+  ASSERT_TRUE(pane.CompileText("X:DMA(C,V/CAPITAL/1000);"));
+  Enter(bars, source.Next(), true);
+  ASSERT_TRUE(pane.Run());
+  EXPECT_TRUE(pane.LastRunIncremental());
+  finance[7] = 3.0f;
+  Enter(bars, source.Next(), true);
+  ASSERT_TRUE(pane.Run());
+  EXPECT_FALSE(pane.LastRunIncremental());
+  TGS fresh(&bars);
+  ASSERT_TRUE(fresh.CompileText("X:DMA(C,V/CAPITAL/1000);"));
+  EXPECT_EQ(RunDifference(pane, fresh), "");
+}
+
+// Functions whose step after an appended bar must not grow with the history: they go on
+// from the running values of the last run and leave the bars before the new one as they
+// are. A value planted in an early bar of the result therefore survives the rerun.
+TEST(IncrementalRun, FunctionsWithAFlatStepLeaveEarlierBarsAlone) {
+  const char* const kFormulas[] = {
+      "X:SAR(10,2,20);",     "X:SARTURN(4,2,20);",   "X:STD(C,20);",
+      "X:VAR(C,5);",         "X:STDP(C,5);",         "X:VARP(C,5);",
+      "X:DEVSQ(C,5);",       "X:AVEDEV(C,14);",      "X:FORCAST(C,6);",
+      "X:SLOPE(C,6);",       "X:REF(C,IF(C>O,3,1));", "X:REF(C,IF(C>O,-2,1));",
+      "X:DMA(C,V/CAPITAL/1000);", "X:HOD(C,5);",          "X:LOD(C,IF(C>O,3,8));",
+      "X:WMA(C,5);",          "X:FORECAST(C,5);",     "X:BARSSINCEN(C>O,5);",
+      "X:BARSLAST(C>O);",     "X:BARSSINCE(C>O);",    "X:IF(C>O,C,DRAWNULL);"};
+  static const std::vector<float> kFinance(65, 1.0f);
+  for (const char* text : kFormulas) {
+    SCOPED_TRACE(text);
+    TGS bars;
+    bars.Attach({nullptr, {}, kFinance, {}});
+    MinuteBars source(21);
+    for (int i = 0; i < 200; ++i) Enter(bars, source.Next(), true);
+    TGS pane(&bars);
+    ASSERT_TRUE(pane.CompileText(text));
+    constexpr double kPlanted = 123456.25;
+    pane.FindSeries("x")->values[5] = kPlanted;
+    Enter(bars, source.Next(), true);
+    ASSERT_TRUE(pane.Run());
+    EXPECT_TRUE(pane.LastRunIncremental());
+    EXPECT_EQ(pane.FindSeries("x")->values[5], kPlanted);
+    TGS fresh(&bars);
+    ASSERT_TRUE(fresh.CompileText(text));
+    pane.FindSeries("x")->values[5] = fresh.FindSeries("x")->values[5];
+    EXPECT_EQ(RunDifference(pane, fresh), "");
+  }
+}
+
+// DRAWNULL is filled again at every look-up, also after a statement wrote into it and
+// after appended bars; what a pane holds stays what a fresh pane computes.
+TEST(IncrementalRun, DrawNullHasNoValueWhateverWasWrittenIntoIt) {
+  const char* const kFormulas[] = {
+      "X:IF(C>O,C,DRAWNULL);",
+      "DRAWNULL:=C;X:DRAWNULL+1;Y:IF(C>O,X,DRAWNULL);",
+      "X:IF(C>O,C,DRAWNULL);DRAWNULL:=MA(C,3);Y:DRAWNULL;Z:REF(DRAWNULL,1);"};
+  for (const char* text : kFormulas) {
+    ExpectIncrementalEqualsFull(text, text, 31, {12, 20});
+    TGS bars;
+    MinuteBars source(32);
+    for (int i = 0; i < 30; ++i) Enter(bars, source.Next(), true);
+    TGS pane(&bars);
+    ASSERT_TRUE(pane.CompileText(text));
+    const Tbian* drawn = pane.FindSeries("drawnull");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(std::vector<double>(drawn->values.begin(), drawn->values.begin() + drawn->count),
+              std::vector<double>(30, kNoValue))
+        << text;
   }
 }
 

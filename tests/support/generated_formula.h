@@ -53,8 +53,9 @@ class FormulaGenerator {
   }
   std::string Length() {
     static const char* const kLengths[] = {"0", "1", "2", "3", "5", "9", "26", "60", "-1"};
-    // Series lengths, one of them without a value on some bars.
-    static const char* const kSeriesLengths[] = {"IF(C>O,3,8)", "(C>O)*5+1", "IF(V>3000,4,V/0)"};
+    // Series lengths, one of them without a value on some bars, one looking ahead.
+    static const char* const kSeriesLengths[] = {"IF(C>O,3,8)", "(C>O)*5+1", "IF(V>3000,4,V/0)",
+                                                 "IF(C>O,-2,1)"};
     if (names_.size() > 7 && Pick(6) == 0 && names_.back() == "N1") return "N1";
     if (Pick(8) == 0) return OneOf(kSeriesLengths);
     return OneOf(kLengths);
@@ -116,7 +117,9 @@ class FormulaGenerator {
                                              "CURRBARSCOUNT",   "TOTALBARSCOUNT",
                                              "ISLASTBAR",       "BARSTATUS",
                                              "CONST(C)",        "SUMBARS(V,100000)",
-                                             "MACD.DIF",        "\"KDJ.K\"(9,3,3)"};
+                                             "MACD.DIF",        "\"KDJ.K\"(9,3,3)",
+                                             "SAR(3,5,30)",     "SARTURN(10,2,20)",
+                                             "V/CAPITAL",       "PERIOD*V"};
         return OneOf(kWhole);
       }
       case 12:
