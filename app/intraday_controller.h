@@ -41,7 +41,6 @@ class IntradayController final : public QObject, public IntradayHost {
   void Shutdown();
 
   const IntradayView& View() const { return view_; }
-  bool ReceiverConnected() const { return receiver_ && receiver_->IsConnected(); }
 
   // IntradayHost.
   void EnsureQuoteReceiver() override;

@@ -47,7 +47,6 @@ class TForm1 final : public QMainWindow {
 
   PracticeSession& Session() { return *session_; }
   ChartWidget& ChartView() { return *gp1_; }
-  SidePanel& Side() { return *side_; }
   IntradayController& Intraday() { return *intraday_; }
   TfrmDzq& MultiPeriod() { return *dzq_; }
   DrawingToolPanel& DrawingTools() { return *pnltool_; }

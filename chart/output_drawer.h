@@ -32,7 +32,6 @@ class OutputDrawer {
   Operand Resolve(const std::string& argument);
   Operand Arg(const OutputEntry& entry, size_t index);
   std::string Text(const OutputEntry& entry, size_t index) const;
-  double WholeNumber(const std::string& text) const;
   void Segment(int x1, int y1, int x2, int y2, Colour colour);
   void EnsureStamps();
   int ColorstickBase() const;

@@ -116,8 +116,6 @@ std::string OutputDrawer::Text(const OutputEntry& entry, size_t index) const {
   return index < entry.arguments.size() ? entry.arguments[index] : std::string();
 }
 
-double OutputDrawer::WholeNumber(const std::string& text) const { return std::trunc(ParseDecimalOr(text, 0)); }
-
 void OutputDrawer::Segment(int x1, int y1, int x2, int y2, Colour colour) {
   if (flags_.high_definition) {
     SmoothLine(canvas_, x1, y1, x2, y2, colour);

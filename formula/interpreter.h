@@ -148,7 +148,6 @@ class TGS {
   void SetPeriodCode(int code) { periodCode_ = code; }
   const std::string& StockName() const { return stockName_; }
   const std::string& StockCode() const { return stockCode_; }
-  const std::string& PeriodLabel() const { return periodLabel_; }
   int PeriodCode() const { return periodCode_; }
   double PreviousClose() const { return previousClose_; }
   void SetPreviousClose(double value) { previousClose_ = value; }

@@ -40,11 +40,6 @@ struct EditorFields {
   bool drawK = false;       // 显示K线
 };
 
-// The value of the line whose part before the first "=" is `key` ("TECHNAME:",
-// "TECHTITLE:", "DRAWK:", ASCII case ignored): the rest of the line. False when no line has
-// that key.
-bool HeaderValue(std::string_view text, std::string_view key, std::string& value);
-
 // The text after the name field changed: the TECHNAME line rewritten to
 // "TECHNAME:=" + upper-cased name + ";" when its value differs, or a missing line added
 // (first in TFedit, last in TEditFunc1). An empty name adds no line.

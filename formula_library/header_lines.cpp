@@ -66,14 +66,6 @@ std::string JoinEditorLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-bool HeaderValue(std::string_view text, std::string_view key, std::string& value) {
-  const std::vector<std::string> lines = SplitEditorLines(text);
-  const int at = KeyLine(lines, AsciiUpper(key));
-  if (at < 0) return false;
-  value = ValueOfLine(lines[static_cast<size_t>(at)]);
-  return true;
-}
-
 std::string SyncNameLine(std::string_view text, std::string_view name, EditorVariant variant) {
   return SyncUpperCasedLine(text, kNameKey, name, variant);
 }

@@ -17,8 +17,6 @@ class Tstock {
   // `messages` receives the bad-format message; it may be null (nothing is shown).
   explicit Tstock(MessageSink* messages = nullptr) : messages_(messages) {}
 
-  void SetMessageSink(MessageSink* messages) { messages_ = messages; }
-
   // Reads `FileName` into `RawLines` and parses every line into `Bars`. False (the series
   // unchanged, `error` naming the file) when it is missing or no readable regular file.
   bool LoadBars(std::string* error = nullptr);

@@ -99,8 +99,6 @@ class ReplayController {
   // root + "MinData" (period choice 0) or "DayData" + code + ".TXT"; empty when the code is
   // not a plain file name.
   std::filesystem::path DataFilePath() const;
-  bool MinutePeriodMenuEnabled() const { return Boxes.Period == 0; }
-  bool DayPeriodMenuEnabled() const { return Boxes.Period != 0; }
 
   // What a change of the code box does: the box and the fee rates. The account takes the
   // code (and the stock's name and quote) only when that stock's bars are loaded.
