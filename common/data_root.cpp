@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/file_names.h"
+
 namespace vorelin {
 
 std::filesystem::path ResolveDataRoot(const std::optional<std::string>& root_option) {
@@ -25,7 +27,7 @@ std::optional<std::string> FindRootOption(int argc, const char* const* argv) {
 bool IsSafeStockCode(std::string_view code) {
   if (code.empty() || code.find("..") != std::string_view::npos) return false;
   for (unsigned char c : code) {
-    if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F) return false;
+    if (BreaksFileName(c)) return false;
   }
   return true;
 }

@@ -8,7 +8,7 @@ std::string SafeFileName(std::string_view name) {
   bool leading = true;
   for (size_t i = 0; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
-    const bool separator = c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F;
+    const bool separator = BreaksFileName(c);
     const bool dot = c == '.';
     leading = leading && dot;
     const bool double_dot =

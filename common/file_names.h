@@ -8,6 +8,12 @@
 
 namespace vorelin {
 
+// True for the bytes that would make a name a path or unreadable as a file name: "/", "\\",
+// ":" and control characters.
+inline bool BreaksFileName(unsigned char c) {
+  return c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F;
+}
+
 // `name` as one file name: "/", "\\", ":", control characters, leading dots and every dot
 // of a ".." become "_", so neither a path nor ".", ".." or a hidden name can result; an
 // empty name becomes "_". Any other text, Chinese included, is kept.
