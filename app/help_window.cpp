@@ -1,5 +1,8 @@
 #include "app/help_window.h"
 
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <system_error>
@@ -13,6 +16,27 @@ std::filesystem::path InstalledManual(const std::filesystem::path& program_folde
 
 std::filesystem::path BuildTreeManual() {
   return std::filesystem::path(VORELIN_BUILD_MANUAL_DIR) / "README.md";
+}
+
+// Screenshots are wider than the window: drawn at their own size they would need a sideways
+// scroll to read each line of text beside them.
+void FitPicturesToWidth(QTextDocument& document, int width) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      QTextImageFormat image = fragment.fragment().charFormat().toImageFormat();
+      if (!image.isValid()) continue;
+      const QImage picture =
+          document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+      if (picture.isNull() || picture.width() <= width) continue;
+      image.setWidth(width);
+      image.setHeight(picture.height() * static_cast<double>(width) / picture.width());
+      QTextCursor cursor(&document);
+      cursor.setPosition(fragment.fragment().position());
+      cursor.setPosition(fragment.fragment().position() + fragment.fragment().length(),
+                         QTextCursor::KeepAnchor);
+      cursor.setCharFormat(image);
+    }
+  }
 }
 
 }  // namespace
@@ -43,6 +67,7 @@ HelpWindow::HelpWindow(const std::filesystem::path& readme, QWidget* parent) : Q
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(txtManual);
   resize(900, 680);
+  FitPicturesToWidth(*txtManual->document(), kPictureWidth);
 }
 
 }  // namespace vorelin

@@ -10,6 +10,8 @@
 namespace vorelin {
 
 inline constexpr const char* kHelpWindowCaption = "使用说明";
+// The widest a picture of the manual is drawn: the window's width less its margins and scroll bar.
+inline constexpr int kPictureWidth = 840;
 
 // The manual's README.md: `<program folder>/../share/vorelin/manual/` as installed, else the
 // build tree's copy; empty when neither exists.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
@@ -146,6 +147,8 @@ class FirstSessionTest : public QObject {
     testing::WhenModal<HelpWindow>([&shown](HelpWindow& help) {
       shown = help.txtManual->toPlainText().contains("Vorelin") &&
               help.txtManual->toPlainText().contains(Q("使用"));
+      // The pictures fit the window: no sideways scroll.
+      QCOMPARE(help.txtManual->horizontalScrollBar()->maximum(), 0);
       help.reject();
     });
     QAction* manual = FindMenuAction(window, Q("使用说明"));
