@@ -177,9 +177,8 @@ void OutputDrawer::Legend(const OutputEntry& entry) {
 void OutputDrawer::DrawAll() {
   // Commands may insert nothing while drawing, but copy anyway: a volstick error must not
   // disturb the list being walked.
-  const std::vector<std::string> outputs = formula_.Outputs();
-  for (const std::string& text : outputs) {
-    const OutputEntry entry = ParseOutputEntry(text);
+  const std::vector<OutputEntry> outputs = formula_.Outputs();
+  for (const OutputEntry& entry : outputs) {
     ApplyAttributes(entry);
     if (TakesLegend(entry.command)) Legend(entry);
     const std::string& c = entry.command;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/output_entry.h"
 #include "formula/series.h"
 #include "market/stock_directory.h"
 
@@ -51,7 +52,8 @@ class PaneFormula {
   // True and the value when `name` is a constant (a number text or a named constant).
   virtual bool ResolveConstant(const std::string& name, double* value) = 0;
   virtual uint32_t ColourOf(const std::string& word) const = 0;
-  virtual std::vector<std::string>& Outputs() = 0;
+  // The entries of the last run, taken apart once; the chart may put the K-line entry first.
+  virtual std::vector<OutputEntry>& Outputs() = 0;
   virtual int DrawK() const = 0;  // -1 when the formula says nothing
   virtual std::string ShortName() const = 0;
   virtual std::vector<double> ParameterValues() const = 0;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/output_entry.h"
+#include "formula/output_entry.h"
 #include "common/numbers.h"
 
 namespace vorelin {
@@ -109,8 +109,7 @@ void ComputeScale(PaneFormula& formula, const PaneFlags& flags, bool draws_kline
   const bool has_prev = flags.prev_close != kChartNoValue;
   if (ts_price && flags.fs_all && has_prev) range.max = range.min = flags.prev_close;
 
-  for (const std::string& text : formula.Outputs()) {
-    const OutputEntry entry = ParseOutputEntry(text);
+  for (const OutputEntry& entry : formula.Outputs()) {
     if (entry.attributes.find("nodraw") != std::string::npos) continue;
     for (int index : PositionArguments(entry.command)) {
       if (index >= static_cast<int>(entry.arguments.size())) continue;

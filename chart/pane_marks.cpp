@@ -58,9 +58,11 @@ void PanePainter::SetUpKLines() {
   if (!draws_klines_) return;
   const bool full = formula_.FindSeries("high") && formula_.FindSeries("low") &&
                     formula_.FindSeries("open") && formula_.FindSeries("close");
-  std::vector<std::string>& outputs = formula_.Outputs();
+  std::vector<OutputEntry>& outputs = formula_.Outputs();
   if (full) {
-    if (outputs.empty() || outputs.front() != kKLineEntry) outputs.insert(outputs.begin(), kKLineEntry);
+    if (outputs.empty() || outputs.front().text != kKLineEntry) {
+      outputs.insert(outputs.begin(), ParseOutputEntry(kKLineEntry));
+    }
     return;
   }
   const SeriesView close = formula_.FindSeries("close");

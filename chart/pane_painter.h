@@ -8,7 +8,7 @@
 
 #include "chart/axis_format.h"
 #include "chart/figures.h"
-#include "chart/output_entry.h"
+#include "formula/output_entry.h"
 #include "chart/pane_geometry.h"
 #include "chart/trade_marks.h"
 

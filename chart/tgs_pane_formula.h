@@ -20,7 +20,7 @@ class TgsPaneFormula final : public PaneFormula {
   SeriesView FindSeries(const std::string& name) override;
   bool ResolveConstant(const std::string& name, double* value) override;
   uint32_t ColourOf(const std::string& word) const override;
-  std::vector<std::string>& Outputs() override { return outputs_; }
+  std::vector<OutputEntry>& Outputs() override { return outputs_; }
   int DrawK() const override { return gs_.DrawK(); }
   std::string ShortName() const override { return gs_.ShortName(); }
   std::vector<double> ParameterValues() const override;
@@ -58,7 +58,7 @@ class TgsPaneFormula final : public PaneFormula {
 
   TGS gs_;
   // The interpreter's outputs as of its last run; the chart may put the K-line entry first.
-  std::vector<std::string> outputs_;
+  std::vector<OutputEntry> outputs_;
 };
 
 class BuiltinIndicatorLibrary final : public IndicatorLibrary {

@@ -189,7 +189,7 @@ int TGS::ArgumentsChangedFrom(const std::string& func,
   return from;
 }
 
-bool TGS::TakeOwnValues(const std::string& lowerName, const std::vector<std::string>& args) {
+bool TGS::TakeOwnValues(const std::string& lowerName, bool readsItself) {
   if (lowerName.empty() || raw_->Find(lowerName) != nullptr) return false;
   if (lowerName == "drawnull") drawNullFilled_ = 0;
   Tbian* series = computed_.Find(lowerName);
@@ -198,8 +198,6 @@ bool TGS::TakeOwnValues(const std::string& lowerName, const std::vector<std::str
     incremental_.NoteOwner(lowerName, statementIndex_);
     return true;
   }
-  bool readsItself = false;
-  for (const std::string& arg : args) readsItself = readsItself || AsciiLower(arg) == lowerName;
   return incremental_.TakeOwnValues(*series, statementIndex_, readsItself);
 }
 

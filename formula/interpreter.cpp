@@ -3,6 +3,7 @@
 #include "formula/interpreter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -13,10 +14,13 @@
 #include "formula/function_reach.h"
 #include "formula/messages.h"
 #include "formula/source.h"
+#include "formula/statement_plan.h"
 
 namespace vorelin {
 
 namespace {
+
+std::atomic<bool> statementPlans{true};
 
 constexpr size_t kRightSideLimit = 1000;
 constexpr size_t kArgumentLimit = 38;
@@ -43,12 +47,20 @@ std::vector<std::string> SplitArguments(std::string_view text) {
 
 }  // namespace
 
+void SetStatementPlans(bool enabled) { statementPlans = enabled; }
+bool StatementPlansEnabled() { return statementPlans; }
+
 void TGS::InstallProgram(std::vector<std::string> lines, std::vector<std::string> program) {
   ClearCompiled();
   incremental_.ProgramChanged();
   sourceLines_ = std::move(lines);
   program_ = std::move(program);
   releases_ = TemporaryReleases(program_);
+  plans_.clear();
+  plans_.reserve(program_.size());
+  for (size_t i = 0; i < program_.size(); ++i) {
+    plans_.push_back(PlanStatement(program_[i], static_cast<int>(i), Functions()));
+  }
 }
 
 void TGS::ReleaseTemporaries(size_t index, int bars) {
@@ -64,6 +76,13 @@ void TGS::ReleaseTemporaries(size_t index, int bars) {
     series->count = 0;
     std::vector<double>().swap(series->values);
   }
+}
+
+std::vector<std::string> TGS::OutputTexts() const {
+  std::vector<std::string> texts;
+  texts.reserve(outputs_.size());
+  for (const OutputEntry& entry : outputs_) texts.push_back(entry.text);
+  return texts;
 }
 
 bool TGS::CompileText(std::string_view text, std::string_view parameters) {
@@ -160,7 +179,9 @@ bool TGS::RunProgram(bool incremental) {
   for (size_t i = 0; i < program_.size(); ++i) {
     scratchUsed_ = 0;
     statementIndex_ = static_cast<int>(i);
-    const StatementOutcome outcome = RunStatement(program_[i], static_cast<int>(i), colourIndex);
+    const StatementOutcome outcome =
+        StatementPlansEnabled() ? RunStatement(plans_[i], colourIndex)
+                                : RunStatementText(program_[i], static_cast<int>(i), colourIndex);
     statementIndex_ = -1;
     if (outcome == StatementOutcome::kAbandoned) return false;
     if (outcome == StatementOutcome::kFailed) {
@@ -173,8 +194,87 @@ bool TGS::RunProgram(bool incremental) {
   return true;
 }
 
-TGS::StatementOutcome TGS::RunStatement(const std::string& compiled, int index,
-                                        int& colourIndex) {
+TGS::StatementOutcome TGS::RunStatement(const StatementPlan& plan, int& colourIndex) {
+  using Kind = StatementPlan::Kind;
+  constexpr StatementOutcome kDone = StatementOutcome::kDone;
+  constexpr StatementOutcome kFailed = StatementOutcome::kFailed;
+  auto withDefaultColour = [&](const std::string& attributes) {
+    std::string attrs = attributes;
+    if (attrs.find("color") == std::string::npos) {
+      attrs = std::string(kDefaultColours[colourIndex]) + "," + attrs;
+      ++colourIndex;
+    }
+    if (colourIndex == 6) colourIndex = 0;
+    return attrs;
+  };
+  switch (plan.kind) {
+    case Kind::kNothing: return kDone;
+    case Kind::kTitle: title_ = plan.operand; return kDone;
+    case Kind::kDrawK: drawK_ = plan.operand == "true" ? 1 : 0; return kDone;
+    case Kind::kShortName: shortName_ = plan.operand; return kDone;
+    default: break;
+  }
+  if (plan.isOutput && !plan.name.empty()) {
+    AddOutput(LineOutput(plan.name, withDefaultColour(plan.attributes)));
+  }
+  if (plan.kind == Kind::kLibraryCall) {
+    if (plan.addsOwnLine) AddOutput(LineOutput(plan.name, plan.attributes));
+    const bool ownValues = TakeOwnValues(plan.result, plan.readsItself);
+    int from = 0;
+    if (incremental_.Active() && ownValues) {
+      from = ReachFrom(*this, plan.func, plan.args, ArgumentsChangedFrom(plan.func, plan.args),
+                       incremental_.LastBars());
+      resumeFrom_ = std::clamp(from, 0, BarCount());
+    }
+    const bool ok = plan.function(*this, plan.result, plan.func, plan.args);
+    resumeFrom_ = 0;
+    NoteResult(plan.result, from);
+    return ok ? kDone : kFailed;
+  }
+  if (plan.kind == Kind::kFormulaCall) {
+    TakeOwnValues(plan.result, false);
+    const StatementOutcome outcome = CallFormula(plan.name, plan.func, plan.operand);
+    NoteResult(plan.result, 0);
+    return outcome;
+  }
+  if (plan.kind == Kind::kShownConstant) {
+    double value = 0;
+    if (ResolveConstant(plan.operand, value)) {
+      AddOutput(LineOutput(plan.operand, withDefaultColour(plan.attributes)));
+    }
+    return kDone;
+  }
+  const std::string& name = plan.result;
+  const std::string& rhs = plan.operand;
+  const bool ownValues = TakeOwnValues(name, plan.readsItself);
+  const int from = incremental_.Active() && ownValues
+                       ? std::min(ChangedFromOf(rhs), incremental_.LastBars())
+                       : 0;
+  if (const Tbian* source = ResolveSeries(rhs)) {
+    const int count = source->count;
+    const int previousCount = FindStored(name) != nullptr ? FindStored(name)->count : 0;
+    Tbian& target = CreateResult(name, count);
+    if (&target != source) {
+      // Bars before `from` hold what the last run copied, when it copied as many.
+      const int first = previousCount >= std::min(from, count) ? std::clamp(from, 0, count) : 0;
+      std::copy(source->values.begin() + first, source->values.begin() + count,
+                target.values.begin() + first);
+    }
+    NoteResult(name, from);
+    return kDone;
+  }
+  double value = 0;
+  if (ResolveConstant(rhs, value)) {
+    AddConstant(name, value);
+    NoteResult(name, from);
+    return kDone;
+  }
+  error_ = UnresolvedOperandMessage(rhs);
+  return kFailed;
+}
+
+TGS::StatementOutcome TGS::RunStatementText(const std::string& compiled, int index,
+                                            int& colourIndex) {
   constexpr StatementOutcome kDone = StatementOutcome::kDone;
   constexpr StatementOutcome kFailed = StatementOutcome::kFailed;
   const std::string statement = AsciiLower(TrimControl(compiled));
@@ -249,7 +349,9 @@ TGS::StatementOutcome TGS::RunStatement(const std::string& compiled, int index,
         AddOutput("syline=" + name + "::" + attributes);
       }
       const std::string result = AsciiLower(name);
-      const bool ownValues = TakeOwnValues(result, args);
+      bool readsItself = false;
+      for (const std::string& arg : args) readsItself = readsItself || AsciiLower(arg) == result;
+      const bool ownValues = TakeOwnValues(result, readsItself);
       int from = 0;
       if (incremental_.Active() && ownValues) {
         from = ReachFrom(*this, func, args, ArgumentsChangedFrom(func, args),
@@ -261,7 +363,7 @@ TGS::StatementOutcome TGS::RunStatement(const std::string& compiled, int index,
       NoteResult(result, from);
       return ok ? kDone : kFailed;
     }
-    TakeOwnValues(AsciiLower(name), {});
+    TakeOwnValues(AsciiLower(name), false);
     const StatementOutcome outcome = CallFormula(name, func, argsText);
     NoteResult(name, 0);
     return outcome;
@@ -272,7 +374,7 @@ TGS::StatementOutcome TGS::RunStatement(const std::string& compiled, int index,
     if (ResolveConstant(rhs, value)) AddOutput("syline=" + rhs + "::" + withDefaultColour(attributes));
     return kDone;
   }
-  const bool ownValues = TakeOwnValues(name, {rhs});
+  const bool ownValues = TakeOwnValues(name, AsciiLower(rhs) == name);
   const int from = incremental_.Active() && ownValues
                        ? std::min(ChangedFromOf(rhs), incremental_.LastBars())
                        : 0;
@@ -335,7 +437,7 @@ TGS::StatementOutcome TGS::CallFormula(const std::string& name, const std::strin
   }
   if (line.empty()) {
     if (child.Outputs().empty()) return StatementOutcome::kFailed;
-    const std::string& first = child.Outputs().front();
+    const std::string& first = child.Outputs().front().text;
     const size_t start = first.find('=');
     const size_t end = first.find("::");
     if (start == std::string::npos || end == std::string::npos || end < start) return StatementOutcome::kFailed;

@@ -16,11 +16,13 @@
 
 #include "formula/function_table.h"
 #include "formula/incremental_run.h"
+#include "formula/output_entry.h"
 #include "formula/raw_journal.h"
 #include "formula/recursion.h"
 #include "formula/resume_state.h"
 #include "formula/series.h"
 #include "formula/series_list.h"
+#include "formula/statement_plan.h"
 #include "formula/temporary_release.h"
 #include "market/stock_directory.h"
 
@@ -58,6 +60,10 @@ struct AttachedRecords {
   std::span<const float> finance;   // element 7 circulating, element 1 total capital
   std::span<const float> breadth;   // element 1 advancing, element 2 declining issues
 };
+
+// Runs go through the statement plans; off, through the statement texts (for comparison).
+void SetStatementPlans(bool enabled);
+bool StatementPlansEnabled();
 
 class TGS {
  public:
@@ -114,8 +120,11 @@ class TGS {
   void AppendError(std::string_view text) { error_ += text; }
   const std::string& ErrorText() const { return error_; }
 
-  void AddOutput(std::string entry) { outputs_.push_back(std::move(entry)); }
-  const std::vector<std::string>& Outputs() const { return outputs_; }
+  // An entry given as text is taken apart here, once, for the chart.
+  void AddOutput(const std::string& text) { outputs_.push_back(ParseOutputEntry(text)); }
+  void AddOutput(OutputEntry entry) { outputs_.push_back(std::move(entry)); }
+  const std::vector<OutputEntry>& Outputs() const { return outputs_; }
+  std::vector<std::string> OutputTexts() const;
 
   // Slot k of the language is ParamSlots()[k - 1].
   std::array<ParamSlot, kParamSlotCount>& ParamSlots() { return params_; }
@@ -180,7 +189,8 @@ class TGS {
   bool ApplyAdjustment();
   // kAbandoned: failed with a message that stands without the line report.
   enum class StatementOutcome { kDone, kFailed, kAbandoned };
-  StatementOutcome RunStatement(const std::string& statement, int index, int& colourIndex);
+  StatementOutcome RunStatement(const StatementPlan& plan, int& colourIndex);
+  StatementOutcome RunStatementText(const std::string& statement, int index, int& colourIndex);
   StatementOutcome CallFormula(const std::string& name, const std::string& func,
                                const std::string& args);
   void ApplyParameterText(std::string_view parameters);
@@ -192,7 +202,7 @@ class TGS {
   int ArgumentsChangedFrom(const std::string& func, const std::vector<std::string>& args) const;
   void NoteResult(const std::string& lowerName, int changedFrom);
   // False when the statement about to write `lowerName` must compute all its bars.
-  bool TakeOwnValues(const std::string& lowerName, const std::vector<std::string>& args);
+  bool TakeOwnValues(const std::string& lowerName, bool readsItself);
   void ClearConstants();
   void RunHeldRecursion();
   void RunHeldRecursionIfUses(const Tbian* series) {
@@ -229,7 +239,7 @@ class TGS {
   size_t scratchUsed_ = 0;
   std::vector<std::pair<std::string, std::string>> constants_;
   std::unordered_map<std::string, size_t> constantIndex_;  // name -> position in constants_
-  std::vector<std::string> outputs_;
+  std::vector<OutputEntry> outputs_;
   std::string error_;
   std::array<ParamSlot, kParamSlotCount> params_{};
   AttachedRecords attached_;
@@ -239,6 +249,7 @@ class TGS {
 
   std::vector<std::string> sourceLines_;
   std::vector<std::string> program_;
+  std::vector<StatementPlan> plans_;  // per statement of program_
   std::vector<std::vector<ReleasedTemporary>> releases_;  // per statement of program_
   std::string fileName_;
   std::string stockName_;

@@ -107,7 +107,7 @@ Tbian* TGS::ReferenceSeries(const std::string& lowerName) {
   if (!child.CompileText(source)) return nullptr;
   if (line.empty()) {
     if (child.Outputs().empty()) return nullptr;
-    const std::string& first = child.Outputs().front();
+    const std::string& first = child.Outputs().front().text;
     const size_t start = first.find('=');
     const size_t end = first.find("::");
     if (start == std::string::npos || end == std::string::npos || end < start) return nullptr;

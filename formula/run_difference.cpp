@@ -33,9 +33,9 @@ std::string RunDifference(const TGS& got, const TGS& want) {
   }
   if (got.Outputs() != want.Outputs()) {
     std::string text = "output entries differ:";
-    for (const std::string& entry : got.Outputs()) text += " [" + entry + "]";
+    for (const OutputEntry& entry : got.Outputs()) text += " [" + entry.text + "]";
     text += " not";
-    for (const std::string& entry : want.Outputs()) text += " [" + entry + "]";
+    for (const OutputEntry& entry : want.Outputs()) text += " [" + entry.text + "]";
     return text;
   }
   if (got.Constants() != want.Constants()) return "constants differ";

@@ -223,6 +223,7 @@ void TGS::ClearCompiled() {
   sourceLines_.clear();
   program_.clear();
   releases_.clear();
+  plans_.clear();
   drawNullFilled_ = 0;
   drawK_ = -1;
   shortName_.clear();

@@ -51,7 +51,8 @@ bool RecordDrawing(TGS& gs, const std::string& result, const std::string& func,
 // The output line that draws DRAWLINE's series under an internal name. The run already adds
 // one for a bare call, so an existing line of that name is not repeated.
 void AddInternalLine(TGS& gs, const std::string& result, const Args& args) {
-  for (const std::string& entry : gs.Outputs()) {
+  for (const OutputEntry& output : gs.Outputs()) {
+    const std::string& entry = output.text;
     const size_t end = entry.find("::");
     if (entry.rfind("syline=", 0) == 0 && end != std::string::npos &&
         AsciiLower(entry.substr(7, end - 7)) == AsciiLower(result)) {

@@ -20,7 +20,10 @@ class FakeFormula final : public PaneFormula {
   void SetSeries(const std::string& name, std::vector<double> values) { Own()[name] = std::move(values); }
   void SetComputed(const std::string& name, std::vector<double> values) { computed_[name] = std::move(values); }
   void SetConstant(const std::string& name, double value) { constants_[name] = value; }
-  void SetOutputs(std::vector<std::string> outputs) { outputs_ = std::move(outputs); }
+  void SetOutputs(const std::vector<std::string>& texts) {
+    outputs_.clear();
+    for (const std::string& text : texts) outputs_.push_back(ParseOutputEntry(text));
+  }
   void SetDrawK(int value) { drawk_ = value; }
   void SetShortName(std::string name) { short_name_ = std::move(name); }
   void SetParameters(std::vector<double> values) { parameters_ = std::move(values); }
@@ -37,7 +40,7 @@ class FakeFormula final : public PaneFormula {
   SeriesView FindSeries(const std::string& name) override;
   bool ResolveConstant(const std::string& name, double* value) override;
   uint32_t ColourOf(const std::string& word) const override;
-  std::vector<std::string>& Outputs() override { return outputs_; }
+  std::vector<OutputEntry>& Outputs() override { return outputs_; }
   int DrawK() const override { return drawk_; }
   std::string ShortName() const override { return short_name_; }
   std::vector<double> ParameterValues() const override { return parameters_; }
@@ -81,7 +84,7 @@ class FakeFormula final : public PaneFormula {
   std::map<std::string, std::vector<double>> raw_;
   std::map<std::string, std::vector<double>> computed_;
   std::map<std::string, double> constants_;
-  std::vector<std::string> outputs_;
+  std::vector<OutputEntry> outputs_;
   int drawk_ = -1;
   std::string short_name_;
   std::vector<double> parameters_;

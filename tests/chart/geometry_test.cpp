@@ -1,8 +1,7 @@
-// Scale rules, axis formats, margins and the splitting of output entries.
+// Scale rules, axis formats and margins.
 #include <gtest/gtest.h>
 
 #include "chart/axis_format.h"
-#include "chart/output_entry.h"
 #include "chart/pane_geometry.h"
 #include "tests/chart/fake_formula.h"
 
@@ -162,23 +161,6 @@ TEST_F(ScaleTest, TimeSharingAroundThePreviousClose) {
     EXPECT_NEAR(g.max, c.max, 1e-9);
     EXPECT_NEAR(g.min, c.min, 1e-9);
   }
-}
-
-TEST(OutputEntries, SplitAtSeparatorsOutsideQuotes) {
-  const OutputEntry line = ParseOutputEntry("syline=macd::colorstick");
-  EXPECT_EQ(line.command, "syline");
-  EXPECT_EQ(line.arguments, std::vector<std::string>{"macd"});
-  EXPECT_EQ(line.words, std::vector<std::string>{"colorstick"});
-
-  const OutputEntry command = ParseOutputEntry("stickline=@t_7_5,3.3,4,2,0,::colorgreen,linethick2");
-  EXPECT_EQ(command.command, "stickline");
-  EXPECT_EQ(command.arguments, (std::vector<std::string>{"@t_7_5", "3.3", "4", "2", "0"}));
-  EXPECT_EQ(command.words, (std::vector<std::string>{"colorgreen", "linethick2"}));
-
-  const OutputEntry quoted = ParseOutputEntry("drawtext=c,l,'a,b::c',::coloryellow linedot");
-  EXPECT_EQ(quoted.arguments, (std::vector<std::string>{"c", "l", "'a,b::c'"}));
-  EXPECT_EQ(quoted.words, (std::vector<std::string>{"coloryellow", "linedot"}));
-  EXPECT_EQ(WithoutQuotes(quoted.arguments[2]), "a,b::c");
 }
 
 }  // namespace

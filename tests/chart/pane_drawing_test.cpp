@@ -30,7 +30,7 @@ class KLineTest : public ::testing::Test {
 
 TEST_F(KLineTest, CandlesWith3dBodies) {
   const RecordingCanvas canvas = DrawScripted(formula, PlainPaneInput());
-  EXPECT_EQ(formula.Outputs().front(), "drawkline=high,open,low,close");
+  EXPECT_EQ(formula.Outputs().front().text, "drawkline=high,open,low,close");
   EXPECT_TRUE(canvas.Has("line 2,7 -> 2,193 pen=0x2C24DA w1 solid")) << canvas.Dump();
   EXPECT_TRUE(canvas.Has("stretch 0,147,4,54 bitmap 4x2 from 0x0000FF"));
   EXPECT_TRUE(canvas.Has("line 7,31 -> 7,170 pen=0xFFFF00 w1 solid"));

@@ -21,6 +21,12 @@ std::unique_ptr<TGP> MakeChart(ChartHost* host = nullptr) {
       library, host);
 }
 
+std::vector<std::string> OutputTexts(PaneFormula& formula) {
+  std::vector<std::string> texts;
+  for (const OutputEntry& entry : formula.Outputs()) texts.push_back(entry.text);
+  return texts;
+}
+
 void Feed(TGP& chart, int count) {
   for (int i = 0; i < count; ++i) {
     const double close = 10 + (i % 9) * 0.1;
@@ -33,13 +39,13 @@ TEST(TgsPanes, MacdPaneOutputsParametersAndTitle) {
   Feed(*chart, 60);
   chart->PaintIfDirty();
   PaneFormula& macd = chart->Pane(2);
-  EXPECT_EQ(macd.Outputs(), (std::vector<std::string>{"syline=dif::colorwhite,", "syline=dea::coloryellow,",
+  EXPECT_EQ(OutputTexts(macd), (std::vector<std::string>{"syline=dif::colorwhite,", "syline=dea::coloryellow,",
                                                       "syline=macd::colorstick", "syline=0::linedot,colorwhite"}));
   EXPECT_EQ(macd.ParameterValues(), (std::vector<double>{12, 26, 9}));
   EXPECT_EQ(PaneTitle(macd, chart->PaneFlagsOf(2)), "(日线)MACD(12_26_9)");
   EXPECT_EQ(macd.FileName(), "MACD.Wfc");
   // The price pane draws K-lines first, ahead of its moving averages.
-  EXPECT_EQ(chart->Pane(0).Outputs().front(), "drawkline=high,open,low,close");
+  EXPECT_EQ(chart->Pane(0).Outputs().front().text, "drawkline=high,open,low,close");
 }
 
 TEST(TgsPanes, ClearDataKeepsFormulasAndBlocks) {
@@ -54,7 +60,7 @@ TEST(TgsPanes, ClearDataKeepsFormulasAndBlocks) {
   }
   Feed(*chart, 40);  // the next stock: the panes come back without reloading
   EXPECT_EQ(chart->Pane(2).Outputs().size(), 4u);
-  EXPECT_EQ(chart->Pane(1).Outputs().front().rfind("syline=volume::", 0), 0u);
+  EXPECT_EQ(chart->Pane(1).Outputs().front().text.rfind("syline=volume::", 0), 0u);
 }
 
 TEST(TgsPanes, TheTableExportHoldsTheRevealedBarsOnly) {

@@ -111,7 +111,7 @@ TEST(BuiltinFormulas, EveryTextRunsOrNamesAMissingFunction) {
     for (const auto& [name, lines] : kRunnable) {
       if (entry.name != name) continue;
       std::vector<std::string> got;
-      for (const std::string& output : gs.Outputs()) {
+      for (const std::string& output : gs.OutputTexts()) {
         got.push_back(output.substr(7, output.find("::") - 7));
       }
       EXPECT_EQ(got, lines);

@@ -74,7 +74,7 @@ struct Snapshot {
   std::string error;
 
   static Snapshot Of(TGS& gs) {
-    Snapshot s{gs.BarCount(), {}, gs.SourceLines(), gs.Outputs(), Values(gs.FindSeries("close")),
+    Snapshot s{gs.BarCount(), {}, gs.SourceLines(), gs.OutputTexts(), Values(gs.FindSeries("close")),
                gs.PreviousClose(), gs.ErrorText()};
     for (const Tbian* series : gs.AllSeries()) s.names.push_back(series->name);
     return s;

@@ -38,7 +38,7 @@ TEST(DrawingRecorder, EntryHoldsEveryArgumentTextAndTheAttributes) {
   LibraryFunction recorder = gs.Functions().Lookup("drawtext");
   // An unresolvable argument is the chart's business; an empty one keeps its place.
   ASSERT_TRUE(recorder(gs, "", "drawtext", {"nosuch", "'up,down'", "", "close", "::colorred", ""}));
-  ASSERT_EQ(gs.Outputs(), Texts{"drawtext=nosuch,'up,down',,close,::colorred"});
+  ASSERT_EQ(gs.OutputTexts(), Texts{"drawtext=nosuch,'up,down',,close,::colorred"});
 }
 
 TEST(DrawingRecorder, CompiledStickLine) {
@@ -47,7 +47,7 @@ TEST(DrawingRecorder, CompiledStickLine) {
   LoadSampleBars(gs, bars);
   ASSERT_TRUE(gs.CompileText("STICKLINE(C>O,3.3,4,2,0),COLORGREEN,LINETHICK2;")) << gs.ErrorText();
   ASSERT_EQ(gs.Outputs().size(), 1u);
-  const std::string& entry = gs.Outputs()[0];
+  const std::string& entry = gs.Outputs()[0].text;
   EXPECT_EQ(entry.rfind("stickline=@t_", 0), 0u) << entry;
   const std::string tail = ",3.3,4,2,0,::colorgreen,linethick2";
   ASSERT_GT(entry.size(), tail.size());
@@ -61,8 +61,8 @@ TEST(DrawingRecorder, NamedStickLineKeepsItsCondition) {
   ASSERT_TRUE(gs.CompileText("S:STICKLINE(C-5,C,0,1,0);")) << gs.ErrorText();
   ExpectSeries(Values(gs.FindSeries("s")), {0, 1, 0, 0});
   ASSERT_EQ(gs.Outputs().size(), 2u);
-  EXPECT_EQ(gs.Outputs()[0], "syline=s::colorwhite,");
-  EXPECT_EQ(gs.Outputs()[1].rfind("stickline=", 0), 0u);
+  EXPECT_EQ(gs.Outputs()[0].text, "syline=s::colorwhite,");
+  EXPECT_EQ(gs.Outputs()[1].text.rfind("stickline=", 0), 0u);
 
   LibraryFunction recorder = gs.Functions().Lookup("stickline");
   EXPECT_FALSE(recorder(gs, "t", "stickline", {"foo", "1", "2", "::", ""}));
@@ -138,14 +138,14 @@ TEST(DrawLine, BareCallDrawsOnceUnderItsInternalName) {
   TGS gs;
   LoadSampleBars(gs, bars);
   ASSERT_TRUE(gs.CompileText("DRAWLINE(C>O,L,C<O,H,0),COLORRED;")) << gs.ErrorText();
-  ASSERT_EQ(gs.Outputs().size(), 1u) << gs.Outputs().back();
-  EXPECT_EQ(gs.Outputs()[0], "syline=@TT_2::colorred");
+  ASSERT_EQ(gs.Outputs().size(), 1u) << gs.Outputs().back().text;
+  EXPECT_EQ(gs.Outputs()[0].text, "syline=@TT_2::colorred");
   ASSERT_NE(gs.FindSeries("@tt_2"), nullptr);
 
   // Called for an internal name that has no output line yet, DRAWLINE adds it.
   LibraryFunction drawLine = gs.Functions().Lookup("drawline");
   ASSERT_TRUE(drawLine(gs, "@t_9_1", "drawline", {"1", "l", "1", "h", "0", "::linedot", ""}));
-  EXPECT_EQ(gs.Outputs().back(), "syline=@t_9_1::linedot");
+  EXPECT_EQ(gs.Outputs().back().text, "syline=@t_9_1::linedot");
 }
 
 TEST(DrawLine, Messages) {

@@ -41,7 +41,7 @@ class Interpreter : public ::testing::Test {
 
 TEST_F(Interpreter, MacdOutputsHeaderAndValues) {
   ASSERT_TRUE(gs_.CompileText(BuiltinFormulas().TextOf("MACD"))) << gs_.ErrorText();
-  EXPECT_EQ(gs_.Outputs(),
+  EXPECT_EQ(gs_.OutputTexts(),
             (std::vector<std::string>{"syline=dif::colorwhite,", "syline=dea::coloryellow,",
                                       "syline=macd::colorstick", "syline=0::linedot,colorwhite"}));
   EXPECT_EQ(gs_.ShortName(), "macd");
@@ -123,7 +123,7 @@ TEST_F(Interpreter, UnnamedCallGetsTheRunsName) {
   text += "MA(MA(C,5),3);";
   ASSERT_TRUE(gs_.CompileText(text)) << gs_.ErrorText();
   ASSERT_EQ(gs_.Program().size(), 12u);
-  EXPECT_EQ(gs_.Outputs(), std::vector<std::string>{"syline=@TT_11::"});
+  EXPECT_EQ(gs_.OutputTexts(), std::vector<std::string>{"syline=@TT_11::"});
   ASSERT_NE(gs_.FindSeries("@tt_11"), nullptr);
   EXPECT_EQ(gs_.FindSeries("@tt_11")->values[5], M);
   EXPECT_NE(gs_.FindSeries("@tt_11")->values[6], M);
@@ -131,7 +131,7 @@ TEST_F(Interpreter, UnnamedCallGetsTheRunsName) {
 
 TEST_F(Interpreter, DefaultColoursCycle) {
   ASSERT_TRUE(gs_.CompileText("A:C;B:C;C1:C,COLORRED;D:C;E:C;F:C;G:C;H:C;"));
-  EXPECT_EQ(gs_.Outputs(),
+  EXPECT_EQ(gs_.OutputTexts(),
             (std::vector<std::string>{
                 "syline=a::colorwhite,", "syline=b::coloryellow,", "syline=c1::colorred",
                 "syline=d::colormagenta,", "syline=e::colorgreen,", "syline=f::colorgray,",
@@ -140,7 +140,7 @@ TEST_F(Interpreter, DefaultColoursCycle) {
 
 TEST_F(Interpreter, ConstantOutputs) {
   ASSERT_TRUE(gs_.CompileText("A:5;-100,LINEDOT;C;"));
-  EXPECT_EQ(gs_.Outputs(),
+  EXPECT_EQ(gs_.OutputTexts(),
             (std::vector<std::string>{"syline=a::colorwhite,", "syline=-100::coloryellow,linedot"}));
   EXPECT_EQ(gs_.Constants().front(), (std::pair<std::string, std::string>{"a", "5.00"}));
 }

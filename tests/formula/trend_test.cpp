@@ -608,7 +608,7 @@ TEST(TrendInFormulas, SarWithInputParameters) {
   ExpectClose(turns, want.turns);
   EXPECT_NE(std::count(turns.begin(), turns.end(), 1.0), 0);
   EXPECT_NE(std::count(turns.begin(), turns.end(), -1.0), 0);
-  EXPECT_EQ(f.gs.Outputs().front(), "syline=sar::colorwhite,nodraw");
+  EXPECT_EQ(f.gs.Outputs().front().text, "syline=sar::colorwhite,nodraw");
 }
 
 // The "d" series: the price through the zig-zag finder at 0.001% with straight lines

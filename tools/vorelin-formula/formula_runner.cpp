@@ -92,7 +92,7 @@ namespace {
 // "syline=dif::colorwhite," gives "dif"; a drawing command "stickline=..." gives "stickline".
 std::string OutputsText(const TGS& gs) {
   std::string lines, drawings;
-  for (const std::string& entry : gs.Outputs()) {
+  for (const std::string& entry : gs.OutputTexts()) {
     if (entry.rfind("syline=", 0) == 0) {
       const size_t end = entry.find("::");
       const std::string name = entry.substr(7, end == std::string::npos ? end : end - 7);
@@ -152,7 +152,7 @@ bool CheckBuiltins(const std::filesystem::path& data, std::vector<CheckLine>& li
 
 std::vector<std::string> SeriesOutputNames(TGS& gs) {
   std::vector<std::string> names;
-  for (const std::string& entry : gs.Outputs()) {
+  for (const std::string& entry : gs.OutputTexts()) {
     if (entry.rfind("syline=", 0) != 0) continue;
     const size_t end = entry.find("::");
     std::string name = AsciiLower(entry.substr(7, end == std::string::npos ? std::string::npos

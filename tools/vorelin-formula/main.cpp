@@ -224,7 +224,7 @@ int WriteResults(const Options& options, TGS& gs) {
   }
   std::string out;
   if (options.outputs) {
-    for (const std::string& entry : gs.Outputs()) out += entry + "\n";
+    for (const OutputEntry& entry : gs.Outputs()) out += entry.text + "\n";
   } else if (options.csvAll) {
     out = CsvText(gs, true);
   } else {

@@ -1,10 +1,25 @@
 // Output entries split as the interpreter writes them; separators inside quotes do not count.
-#include "chart/output_entry.h"
+#include "formula/output_entry.h"
 
 namespace vorelin {
 namespace {
 
 constexpr size_t kMaxArguments = 40;
+
+std::vector<std::string> AttributeWords(const std::string& attributes) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : attributes) {
+    if (c == ',' || c == ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
 
 size_t FindOutsideQuotes(const std::string& text, const std::string& what) {
   bool quoted = false;
@@ -19,6 +34,7 @@ size_t FindOutsideQuotes(const std::string& text, const std::string& what) {
 
 OutputEntry ParseOutputEntry(const std::string& text) {
   OutputEntry entry;
+  entry.text = text;
   std::string head = text;
   const size_t separator = FindOutsideQuotes(text, "::");
   if (separator != std::string::npos) {
@@ -42,16 +58,20 @@ OutputEntry ParseOutputEntry(const std::string& text) {
     }
     if (!piece.empty() && entry.arguments.size() < kMaxArguments) entry.arguments.push_back(piece);
   }
-  std::string word;
-  for (char c : entry.attributes) {
-    if (c == ',' || c == ' ') {
-      if (!word.empty()) entry.words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) entry.words.push_back(word);
+  entry.words = AttributeWords(entry.attributes);
+  return entry;
+}
+
+OutputEntry LineOutput(const std::string& name, const std::string& attributes) {
+  std::string text = "syline=" + name + "::" + attributes;
+  // A name holding a separator divides as the chart has always divided the text.
+  if (name.find_first_of(",':") != std::string::npos) return ParseOutputEntry(text);
+  OutputEntry entry;
+  entry.text = std::move(text);
+  entry.command = "syline";
+  if (!name.empty()) entry.arguments.push_back(name);
+  entry.attributes = attributes;
+  entry.words = AttributeWords(attributes);
   return entry;
 }
 
