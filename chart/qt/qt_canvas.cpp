@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 
 namespace vorelin {
 namespace {
@@ -243,9 +245,24 @@ void QtCanvas::TextOut(int x, int y, const std::string& utf8) {
 }
 
 Size QtCanvas::TextExtent(const std::string& utf8) const {
+  // Every frame measures the same labels again, and shaping a text costs more than drawing
+  // it: measured sizes are kept per font, a bounded number of them.
+  constexpr size_t kKeptSizes = 4096;
+  thread_local std::unordered_map<std::string, Size> measured;
+  std::string key = font_.family;
+  key += '\0';
+  key += std::to_string(font_.height);
+  key += font_.bold ? 'b' : '-';
+  key += font_.underline ? 'u' : '-';
+  key += '\0';
+  key += utf8;
+  if (const auto found = measured.find(key); found != measured.end()) return found->second;
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   const QFontMetrics metrics(QtFont());
-  return {metrics.horizontalAdvance(text), metrics.height()};
+  const Size size{metrics.horizontalAdvance(text), metrics.height()};
+  if (measured.size() >= kKeptSizes) measured.clear();
+  measured.emplace(std::move(key), size);
+  return size;
 }
 
 std::unique_ptr<Canvas> QtCanvas::CreateBitmap(int width, int height, bool transparent) const {
