@@ -3,7 +3,6 @@
 #include "formula/interpreter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -20,35 +19,10 @@ namespace vorelin {
 
 namespace {
 
-std::atomic<bool> statementPlans{true};
-
-constexpr size_t kRightSideLimit = 1000;
-constexpr size_t kArgumentLimit = 38;
 constexpr const char* kDefaultColours[] = {"colorwhite", "coloryellow", "colormagenta",
                                            "colorgreen", "colorgray",   "colorblue"};
 
-// Splits at "," outside single quotes.
-std::vector<std::string> SplitArguments(std::string_view text) {
-  std::vector<std::string> args;
-  std::string current;
-  bool inQuote = false;
-  for (char ch : text) {
-    if (ch == '\'') inQuote = !inQuote;
-    if (ch == ',' && !inQuote) {
-      args.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += ch;
-    }
-  }
-  args.push_back(std::move(current));
-  return args;
-}
-
 }  // namespace
-
-void SetStatementPlans(bool enabled) { statementPlans = enabled; }
-bool StatementPlansEnabled() { return statementPlans; }
 
 void TGS::InstallProgram(std::vector<std::string> lines, std::vector<std::string> program) {
   ClearCompiled();
@@ -179,9 +153,7 @@ bool TGS::RunProgram(bool incremental) {
   for (size_t i = 0; i < program_.size(); ++i) {
     scratchUsed_ = 0;
     statementIndex_ = static_cast<int>(i);
-    const StatementOutcome outcome =
-        StatementPlansEnabled() ? RunStatement(plans_[i], colourIndex)
-                                : RunStatementText(program_[i], static_cast<int>(i), colourIndex);
+    const StatementOutcome outcome = RunStatement(plans_[i], colourIndex);
     statementIndex_ = -1;
     if (outcome == StatementOutcome::kAbandoned) return false;
     if (outcome == StatementOutcome::kFailed) {
@@ -233,7 +205,7 @@ TGS::StatementOutcome TGS::RunStatement(const StatementPlan& plan, int& colourIn
   }
   if (plan.kind == Kind::kFormulaCall) {
     TakeOwnValues(plan.result, false);
-    const StatementOutcome outcome = CallFormula(plan.name, plan.func, plan.operand);
+    const StatementOutcome outcome = CallFormula(plan);
     NoteResult(plan.result, 0);
     return outcome;
   }
@@ -273,154 +245,16 @@ TGS::StatementOutcome TGS::RunStatement(const StatementPlan& plan, int& colourIn
   return kFailed;
 }
 
-TGS::StatementOutcome TGS::RunStatementText(const std::string& compiled, int index,
-                                            int& colourIndex) {
-  constexpr StatementOutcome kDone = StatementOutcome::kDone;
-  constexpr StatementOutcome kFailed = StatementOutcome::kFailed;
-  const std::string statement = AsciiLower(TrimControl(compiled));
-  if (statement.empty() || statement[0] == '#' || statement[0] == '*' || statement[0] == '{') {
-    return kDone;
-  }
-  std::string name;
-  std::string rhs = statement;
-  bool isOutput = false;
-  if (size_t at = statement.find(":="); at != std::string::npos) {
-    name = statement.substr(0, at);
-    rhs = statement.substr(at + 2);
-  } else if (size_t colon = statement.find(':'); colon != std::string::npos) {
-    const size_t quote = statement.find('\'');
-    if (quote == std::string::npos || quote > colon) {
-      name = statement.substr(0, colon);
-      rhs = statement.substr(colon + 1);
-      isOutput = true;
-    }
-  }
-  if (rhs.size() > kRightSideLimit) rhs.resize(kRightSideLimit);
-
-  std::string attributes;
-  {
-    size_t comma = std::string::npos;
-    for (size_t k = rhs.size(); k-- > 0;) {
-      if (rhs[k] == ')') break;
-      if (rhs[k] == ',') comma = k;
-    }
-    if (comma != std::string::npos) {
-      attributes = rhs.substr(comma + 1);
-      rhs.resize(comma);
-    }
-  }
-
-  if (name == "techtitle") {
-    title_ = rhs;
-    return kDone;
-  }
-  if (name == "drawk") {
-    drawK_ = rhs == "true" ? 1 : 0;
-    return kDone;
-  }
-  if (name == "techname") {
-    shortName_ = rhs;
-    return kDone;
-  }
-
-  auto withDefaultColour = [&](std::string attrs) {
-    if (attrs.find("color") == std::string::npos) {
-      attrs = std::string(kDefaultColours[colourIndex]) + "," + attrs;
-      ++colourIndex;
-    }
-    if (colourIndex == 6) colourIndex = 0;
-    return attrs;
-  };
-  if (isOutput && !name.empty()) AddOutput("syline=" + name + "::" + withDefaultColour(attributes));
-
-  const size_t open = rhs.find('(');
-  const size_t close = rhs.find(')');
-  if (open != std::string::npos && (close == std::string::npos || open < close)) {
-    const std::string func = rhs.substr(0, open);
-    const std::string argsText =
-        rhs.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
-    if (LibraryFunction function = Functions().Lookup(func)) {
-      std::vector<std::string> args = SplitArguments(argsText);
-      if (args.size() > kArgumentLimit) args.resize(kArgumentLimit);
-      args.push_back("::" + attributes);
-      args.emplace_back();
-      if (name.empty() && !IsDrawingCommandName(func)) {
-        name = Format("@TT_%d", index);
-        AddOutput("syline=" + name + "::" + attributes);
-      }
-      const std::string result = AsciiLower(name);
-      bool readsItself = false;
-      for (const std::string& arg : args) readsItself = readsItself || AsciiLower(arg) == result;
-      const bool ownValues = TakeOwnValues(result, readsItself);
-      int from = 0;
-      if (incremental_.Active() && ownValues) {
-        from = ReachFrom(*this, func, args, ArgumentsChangedFrom(func, args),
-                         incremental_.LastBars());
-        resumeFrom_ = std::clamp(from, 0, BarCount());
-      }
-      const bool ok = function(*this, result, func, args);
-      resumeFrom_ = 0;
-      NoteResult(result, from);
-      return ok ? kDone : kFailed;
-    }
-    TakeOwnValues(AsciiLower(name), false);
-    const StatementOutcome outcome = CallFormula(name, func, argsText);
-    NoteResult(name, 0);
-    return outcome;
-  }
-
-  if (name.empty()) {
-    double value = 0;
-    if (ResolveConstant(rhs, value)) AddOutput("syline=" + rhs + "::" + withDefaultColour(attributes));
-    return kDone;
-  }
-  const bool ownValues = TakeOwnValues(name, AsciiLower(rhs) == name);
-  const int from = incremental_.Active() && ownValues
-                       ? std::min(ChangedFromOf(rhs), incremental_.LastBars())
-                       : 0;
-  if (const Tbian* source = ResolveSeries(rhs)) {
-    const int count = source->count;
-    const int previousCount = FindStored(name) != nullptr ? FindStored(name)->count : 0;
-    Tbian& target = CreateResult(name, count);
-    if (&target != source) {
-      // Bars before `from` hold what the last run copied, when it copied as many.
-      const int first = previousCount >= std::min(from, count) ? std::clamp(from, 0, count) : 0;
-      std::copy(source->values.begin() + first, source->values.begin() + count,
-                target.values.begin() + first);
-    }
-    NoteResult(name, from);
-    return kDone;
-  }
-  double value = 0;
-  if (ResolveConstant(rhs, value)) {
-    AddConstant(name, value);
-    NoteResult(name, from);
-    return kDone;
-  }
-  error_ = UnresolvedOperandMessage(rhs);
-  return kFailed;
-}
-
 // A call of another formula: "MACD.DIF"(5,10,3) runs the built-in MACD in a child with the
 // parameter text 5,10,3, and copies its DIF line.
-TGS::StatementOutcome TGS::CallFormula(const std::string& name, const std::string& func,
-                      const std::string& argsText) {
-  std::string reference;
-  for (char ch : func) {
-    if (ch != '"') reference += ch;
-  }
-  std::string formula = reference;
-  std::string line;
-  if (size_t dot = reference.find('.'); dot != std::string::npos) {
-    formula = reference.substr(0, dot);
-    line = reference.substr(dot + 1);
-  }
+TGS::StatementOutcome TGS::CallFormula(const StatementPlan& plan) {
+  const std::string& formula = plan.formula;
+  std::string line = plan.formulaLine;
   std::string parameters;
-  for (const std::string& arg :
-       argsText.empty() ? std::vector<std::string>{} : SplitArguments(argsText)) {
+  for (const std::string& arg : plan.args) {
     double value = 0;
     if (!ResolveConstant(arg, value)) {
-      error_ = FormulaArgumentsMessage(formula, argsText);
+      error_ = FormulaArgumentsMessage(formula, plan.operand);
       return StatementOutcome::kAbandoned;
     }
     parameters += Format("%ld,", std::lround(value));
@@ -445,7 +279,7 @@ TGS::StatementOutcome TGS::CallFormula(const std::string& name, const std::strin
   }
   const Tbian* found = child.ResolveSeries(line);
   if (found == nullptr) return StatementOutcome::kFailed;
-  Tbian& target = CreateResult(name, found->count);
+  Tbian& target = CreateResult(plan.name, found->count);
   std::copy(found->values.begin(), found->values.begin() + found->count, target.values.begin());
   return StatementOutcome::kDone;
 }

@@ -61,10 +61,6 @@ struct AttachedRecords {
   std::span<const float> breadth;   // element 1 advancing, element 2 declining issues
 };
 
-// Runs go through the statement plans; off, through the statement texts (for comparison).
-void SetStatementPlans(bool enabled);
-bool StatementPlansEnabled();
-
 class TGS {
  public:
   // A child uses the parent's raw series and copies its attached records and ex-rights list.
@@ -190,9 +186,7 @@ class TGS {
   // kAbandoned: failed with a message that stands without the line report.
   enum class StatementOutcome { kDone, kFailed, kAbandoned };
   StatementOutcome RunStatement(const StatementPlan& plan, int& colourIndex);
-  StatementOutcome RunStatementText(const std::string& statement, int index, int& colourIndex);
-  StatementOutcome CallFormula(const std::string& name, const std::string& func,
-                               const std::string& args);
+  StatementOutcome CallFormula(const StatementPlan& plan);
   void ApplyParameterText(std::string_view parameters);
   bool RunProgram(bool incremental);
   std::string CurrentSettings(std::string_view parameters) const;

@@ -92,6 +92,14 @@ StatementPlan PlanStatement(const std::string& compiled, int index, const TFuncl
       plan.kind = Kind::kFormulaCall;
       plan.operand = argsText;
       plan.result = plan.name;
+      if (!argsText.empty()) plan.args = SplitArguments(argsText);
+      std::string reference;
+      for (char ch : plan.func) {
+        if (ch != '"') reference += ch;
+      }
+      const size_t dot = reference.find('.');
+      plan.formula = reference.substr(0, dot);
+      if (dot != std::string::npos) plan.formulaLine = reference.substr(dot + 1);
       return plan;
     }
     plan.kind = Kind::kLibraryCall;

@@ -35,8 +35,12 @@ struct StatementPlan {
   std::string func;
   LibraryFunction function = nullptr;
   // The argument texts, then "::" + attributes, then an empty text, as library functions
-  // take them; for a formula call the text between its parentheses is `operand`.
+  // take them; for a formula call its parameter texts, the text between its parentheses
+  // being `operand`.
   std::vector<std::string> args;
+  // A formula call "MACD.DIF"(...): the built-in formula and its line (empty: the first).
+  std::string formula;
+  std::string formulaLine;
   // An unnamed call gets a line of its own under `name`.
   bool addsOwnLine = false;
   // The statement reads the name it writes (X := MA(X, 5)).
