@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorelin::TGS gs;
   PreparePane(gs);
   const std::vector<std::string> source = gs.SourceLines();
-  const std::vector<OutputEntry> outputs = gs.Outputs();
+  const std::vector<vorelin::OutputEntry> outputs = gs.Outputs();
   if (!vorelin::LoadRawDataBytes(gs, bytes)) {
     Check(gs.BarCount() == 12 && gs.SourceLines() == source && gs.Outputs() == outputs);
     return 0;
