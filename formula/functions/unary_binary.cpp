@@ -31,11 +31,6 @@ enum class Binary { kCross, kMax, kMin, kMod, kPow };
 
 constexpr std::string_view kBinaryNames[] = {"CROSS", "MAX", "MIN", "MOD", "POW"};
 
-std::string BinaryArgumentMissing(std::string_view func, const char* which,
-                                  const std::string& arg) {
-  return std::string(func) + "(A,B)参数" + which + ":" + arg + "不存在!";
-}
-
 double Mod(double a, double b) {
   const int64_t divisor = TruncTo64(b);
   if (divisor == 0) return kNoValue;
@@ -67,16 +62,10 @@ void Cross(const BarInput& a, const BarInput& b, double* out, int from, int coun
 
 bool BinaryFamilyRoutine(TGS& gs, const std::string& result, Binary which,
                          const std::vector<std::string>& args) {
-  const std::string_view func = kBinaryNames[static_cast<int>(which)];
+  const std::string signature = std::string(kBinaryNames[static_cast<int>(which)]) + "(A,B)";
+  ArgumentReader in(gs, args, signature, "不存在!");
   Operand first, second;
-  if (!ResolveOperand(gs, Arg(args, 0), first)) {
-    gs.SetError(BinaryArgumentMissing(func, "A", Arg(args, 0)));
-    return false;
-  }
-  if (!ResolveOperand(gs, Arg(args, 1), second)) {
-    gs.SetError(BinaryArgumentMissing(func, "B", Arg(args, 1)));
-    return false;
-  }
+  if (!in.Value(0, "A", first) || !in.Value(1, "B", second)) return false;
   const int count = gs.BarCount();
   const int from = gs.TakeResumeFrom(result);
   Tbian& out = gs.CreateResult(result, count);
@@ -118,10 +107,6 @@ constexpr std::string_view kUnaryNames[] = {
     "NOT",     "SGN",     "SIN",       "ABS",       "ACOS",      "ASIN",     "ATAN",   "COS",
     "EXP",     "LN",      "REVERSE",   "FLOOR",     "INTPART",   "LOG",      "SQRT",   "TAN",
     "BARSCOUNT", "BARSSINCE", "BARSLAST", "TOPRANGE", "LOWRANGE", "BARSNEXT", "CEILING"};
-
-std::string UnaryArgumentMissing(std::string_view func, const std::string& arg) {
-  return std::string(func) + "(X)参数X:" + arg + "不存在!";
-}
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
@@ -250,11 +235,10 @@ void Range(const BarInput& x, double* out, int count, bool top) {
 
 bool UnaryFamilyRoutine(TGS& gs, const std::string& result, Unary which,
                         const std::vector<std::string>& args) {
+  const std::string signature = std::string(kUnaryNames[static_cast<int>(which)]) + "(X)";
+  ArgumentReader in(gs, args, signature, "不存在!");
   Operand operand;
-  if (!ResolveOperand(gs, Arg(args, 0), operand)) {
-    gs.SetError(UnaryArgumentMissing(kUnaryNames[static_cast<int>(which)], Arg(args, 0)));
-    return false;
-  }
+  if (!in.Value(0, "X", operand)) return false;
   if (!operand.IsSeries() && which != Unary::kBarsCount) {
     gs.AddConstant(result, ValueOrNoneOf(which, operand.constant));
     return true;
