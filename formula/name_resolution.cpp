@@ -1,5 +1,6 @@
 // How a name becomes a series or a constant: stored series, bar-position functions,
 // aliases, derived date and time series, and references to built-in formulas.
+#include <algorithm>
 #include <cmath>
 
 #include "common/dates.h"
@@ -57,33 +58,42 @@ Tbian* TGS::ResolveSeries(std::string_view name) {
 }
 
 // Date and time parts computed from the raw "date" and "time" series, made (or remade in
-// place) under their own name.
+// place) under their own name. A part made from the raw data is remade only from the first
+// raw bar that changed since: after an appended bar the new bar, after a replaced last bar
+// that one.
 Tbian* TGS::DerivedSeries(const std::string& lowerName) {
+  double (*part)(int) = nullptr;
   const bool fromDate = lowerName == "datetoday" || lowerName == "year" ||
                         lowerName == "month" || lowerName == "day" || lowerName == "week";
-  const bool fromTime = lowerName == "hour" || lowerName == "minute" || lowerName == "fromopen";
-  if (!fromDate && !fromTime) return nullptr;
-  Tbian* source = FindSeries(fromDate ? "date" : "time");
+  if (lowerName == "datetoday") part = [](int v) -> double { return DaysFrom19901219(v); };
+  else if (lowerName == "year") part = [](int v) -> double { return v / 10000; };
+  else if (lowerName == "month") part = [](int v) -> double { return (v % 10000) / 100; };
+  else if (lowerName == "day") part = [](int v) -> double { return v % 100; };
+  else if (lowerName == "week") part = [](int v) -> double { return Weekday(v) + 1; };
+  else if (lowerName == "hour") part = [](int v) -> double { return v / 100; };
+  else if (lowerName == "minute") part = [](int v) -> double { return v % 100; };
+  else if (lowerName == "fromopen") {
+    part = [](int v) -> double { return (v / 100) * 60 + v % 100 - 570; };
+  }
+  if (part == nullptr) return nullptr;
+  const char* sourceName = fromDate ? "date" : "time";
+  Tbian* source = FindSeries(sourceName);
   if (source == nullptr) return nullptr;
   const int n = source->count;
-  std::vector<double> values(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const int v = TruncToInt(TruncValue(source->values[i]));
-    double out = 0;
-    if (lowerName == "datetoday") out = DaysFrom19901219(v);
-    else if (lowerName == "year") out = v / 10000;
-    else if (lowerName == "month") out = (v % 10000) / 100;
-    else if (lowerName == "day") out = v % 100;
-    else if (lowerName == "week") out = Weekday(v) + 1;
-    else if (lowerName == "hour") out = v / 100;
-    else if (lowerName == "minute") out = v % 100;
-    else out = (v / 100) * 60 + v % 100 - 570;
-    values[i] = out;
-  }
   Tbian* existing = computed_.Find(lowerName);
+  int from = 0;
+  if (existing != nullptr && existing->derivedAt != 0) {
+    from = std::clamp(journal_->FirstChangedSince(existing->derivedAt), 0,
+                      std::min(existing->count, n));
+  }
   Tbian& series = existing != nullptr ? *existing : AddComputed(lowerName, n);
   series.count = n;
-  series.values = std::move(values);
+  series.values.resize(static_cast<size_t>(n));
+  for (int i = from; i < n; ++i) {
+    series.values[i] = part(TruncToInt(TruncValue(source->values[i])));
+  }
+  // Only raw data tells in its journal which bars changed.
+  series.derivedAt = raw_->Find(sourceName) == source ? journal_->Serial() : 0;
   return &series;
 }
 

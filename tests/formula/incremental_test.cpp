@@ -175,7 +175,8 @@ TEST(IncrementalRun, FunctionsWithAFlatStepLeaveEarlierBarsAlone) {
       "X:WMA(C,5);",          "X:FORECAST(C,5);",     "X:BARSSINCEN(C>O,5);",
       "X:BARSLAST(C>O);",     "X:BARSSINCE(C>O);",    "X:IF(C>O,C,DRAWNULL);",
       "X:FILTER(C>O,3);",     "X:FILTER(C>O,IF(C>O,3,8));", "X:MEMA(C,5);",
-      "X:EXPMEMA(C,5);",      "X:SUMBARS(V,20000);"};
+      "X:EXPMEMA(C,5);",      "X:SUMBARS(V,20000);",  "X:YEAR*100+MONTH+DAY/100;",
+      "X:WEEK+DATETODAY;",    "X:HOUR*60+MINUTE+FROMOPEN;"};
   static const std::vector<float> kFinance(65, 1.0f);
   for (const char* text : kFormulas) {
     SCOPED_TRACE(text);
@@ -209,7 +210,8 @@ TEST(IncrementalRun, ResumingFunctionsEqualARunOverAllBars) {
       "X:TOPRANGE(V);Y:LOWRANGE(INTPART(C));",
       "X:FILTER(C>O,3);Y:FILTER(C>O,IF(C>O,-2,8));Z:FILTER(V>3000,0);",
       "X:MEMA(C,26);Y:EXPMEMA(C,26);Z:MEMA(V,-1);W:EXPMEMA(C,IF(C>O,3,8));",
-      "X:SUMBARS(V,20000);Y:SUMBARS(C-O,0.05);Z:SUMBARS(V,IF(C>O,3000,9000));"};
+      "X:SUMBARS(V,20000);Y:SUMBARS(C-O,0.05);Z:SUMBARS(V,IF(C>O,3000,9000));",
+      "X:YEAR;Y:MONTH;Z:DAY;W:WEEK;U:DATETODAY;R:HOUR;S:MINUTE;T:FROMOPEN;"};
   for (const char* text : kFormulas) {
     ExpectIncrementalEqualsFull(text, text, 41, {60, 5});
     ExpectIncrementalEqualsFull(text, text, 42, {40, 300});
