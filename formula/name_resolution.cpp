@@ -2,6 +2,7 @@
 // aliases, derived date and time series, and references to built-in formulas.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "common/dates.h"
 #include "common/numbers.h"
@@ -27,6 +28,25 @@ std::string ReplaceAlias(const std::string& name) {
 }
 
 double TruncValue(double value) { return std::trunc(value); }
+
+// A date or time part: its name, the raw series it is made from, and its value for one
+// whole YYYYMMDD date or HHMM time.
+struct DatePart {
+  const char* name;
+  const char* source;
+  double (*part)(int);
+};
+
+constexpr DatePart kDateParts[] = {
+    {"datetoday", "date", [](int v) -> double { return DaysFrom19901219(v); }},
+    {"year", "date", [](int v) -> double { return v / 10000; }},
+    {"month", "date", [](int v) -> double { return (v % 10000) / 100; }},
+    {"day", "date", [](int v) -> double { return v % 100; }},
+    {"week", "date", [](int v) -> double { return Weekday(v) + 1; }},
+    {"hour", "time", [](int v) -> double { return v / 100; }},
+    {"minute", "time", [](int v) -> double { return v % 100; }},
+    {"fromopen", "time", [](int v) -> double { return (v / 100) * 60 + v % 100 - 570; }},
+};
 
 }  // namespace
 
@@ -62,22 +82,10 @@ Tbian* TGS::ResolveSeries(std::string_view name) {
 // raw bar that changed since: after an appended bar the new bar, after a replaced last bar
 // that one.
 Tbian* TGS::DerivedSeries(const std::string& lowerName) {
-  double (*part)(int) = nullptr;
-  const bool fromDate = lowerName == "datetoday" || lowerName == "year" ||
-                        lowerName == "month" || lowerName == "day" || lowerName == "week";
-  if (lowerName == "datetoday") part = [](int v) -> double { return DaysFrom19901219(v); };
-  else if (lowerName == "year") part = [](int v) -> double { return v / 10000; };
-  else if (lowerName == "month") part = [](int v) -> double { return (v % 10000) / 100; };
-  else if (lowerName == "day") part = [](int v) -> double { return v % 100; };
-  else if (lowerName == "week") part = [](int v) -> double { return Weekday(v) + 1; };
-  else if (lowerName == "hour") part = [](int v) -> double { return v / 100; };
-  else if (lowerName == "minute") part = [](int v) -> double { return v % 100; };
-  else if (lowerName == "fromopen") {
-    part = [](int v) -> double { return (v / 100) * 60 + v % 100 - 570; };
-  }
-  if (part == nullptr) return nullptr;
-  const char* sourceName = fromDate ? "date" : "time";
-  Tbian* source = FindSeries(sourceName);
+  const auto* found = std::find_if(std::begin(kDateParts), std::end(kDateParts),
+                                   [&](const DatePart& p) { return lowerName == p.name; });
+  if (found == std::end(kDateParts)) return nullptr;
+  Tbian* source = FindSeries(found->source);
   if (source == nullptr) return nullptr;
   const int n = source->count;
   Tbian* existing = computed_.Find(lowerName);
@@ -90,10 +98,10 @@ Tbian* TGS::DerivedSeries(const std::string& lowerName) {
   series.count = n;
   series.values.resize(static_cast<size_t>(n));
   for (int i = from; i < n; ++i) {
-    series.values[i] = part(TruncToInt(TruncValue(source->values[i])));
+    series.values[i] = found->part(TruncToInt(TruncValue(source->values[i])));
   }
   // Only raw data tells in its journal which bars changed.
-  series.derivedAt = raw_->Find(sourceName) == source ? journal_->Serial() : 0;
+  series.derivedAt = raw_->Find(found->source) == source ? journal_->Serial() : 0;
   return &series;
 }
 
