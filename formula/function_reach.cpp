@@ -65,6 +65,16 @@ int ReachFrom(TGS& gs, const std::string& func, const std::vector<std::string>& 
     if (!ConstantLength(gs, args, n)) return args.size() >= 2 && gs.ResolveSeries(args[1]) ? from : 0;
     return lastBars - 1 >= n ? from : 0;
   }
+  if (func == "mema" || func == "expmema") {
+    // As EMA, but a series N counts with its last value only.
+    int n = 0;
+    return ConstantLength(gs, args, n) && lastBars - 1 >= n ? from : 0;
+  }
+  if (func == "sumbars") {
+    // The sum to reach is N, for a series N its last value.
+    int n = 0;
+    return ConstantLength(gs, args, n) ? from : 0;
+  }
   return CausalFunctions().count(func) != 0 ? from : 0;
 }
 

@@ -160,7 +160,10 @@ int TGS::ChangedFromOf(std::string_view text) const {
   if (lower.rfind("index", 0) != 0 && raw_->Find(lower) != nullptr) {
     return incremental_.RawFrom();
   }
-  if (computed_.Find(lower) == nullptr) {
+  const Tbian* computed = computed_.Find(lower);
+  // A date or time part made from the raw data differs where the raw bars do.
+  if (computed != nullptr && computed->derivedAt != 0) return incremental_.RawFrom();
+  if (computed == nullptr) {
     if (const char* alias = RawAlias(lower); alias != nullptr && raw_->Find(alias) != nullptr) {
       return incremental_.RawFrom();
     }

@@ -1,6 +1,8 @@
 // How a name becomes a series or a constant: stored series, bar-position functions,
 // aliases, derived date and time series, and references to built-in formulas.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "common/dates.h"
 #include "common/numbers.h"
@@ -26,6 +28,25 @@ std::string ReplaceAlias(const std::string& name) {
 }
 
 double TruncValue(double value) { return std::trunc(value); }
+
+// A date or time part: its name, the raw series it is made from, and its value for one
+// whole YYYYMMDD date or HHMM time.
+struct DatePart {
+  const char* name;
+  const char* source;
+  double (*part)(int);
+};
+
+constexpr DatePart kDateParts[] = {
+    {"datetoday", "date", [](int v) -> double { return DaysFrom19901219(v); }},
+    {"year", "date", [](int v) -> double { return v / 10000; }},
+    {"month", "date", [](int v) -> double { return (v % 10000) / 100; }},
+    {"day", "date", [](int v) -> double { return v % 100; }},
+    {"week", "date", [](int v) -> double { return Weekday(v) + 1; }},
+    {"hour", "time", [](int v) -> double { return v / 100; }},
+    {"minute", "time", [](int v) -> double { return v % 100; }},
+    {"fromopen", "time", [](int v) -> double { return (v / 100) * 60 + v % 100 - 570; }},
+};
 
 }  // namespace
 
@@ -57,33 +78,30 @@ Tbian* TGS::ResolveSeries(std::string_view name) {
 }
 
 // Date and time parts computed from the raw "date" and "time" series, made (or remade in
-// place) under their own name.
+// place) under their own name. A part made from the raw data is remade only from the first
+// raw bar that changed since: after an appended bar the new bar, after a replaced last bar
+// that one.
 Tbian* TGS::DerivedSeries(const std::string& lowerName) {
-  const bool fromDate = lowerName == "datetoday" || lowerName == "year" ||
-                        lowerName == "month" || lowerName == "day" || lowerName == "week";
-  const bool fromTime = lowerName == "hour" || lowerName == "minute" || lowerName == "fromopen";
-  if (!fromDate && !fromTime) return nullptr;
-  Tbian* source = FindSeries(fromDate ? "date" : "time");
+  const auto* found = std::find_if(std::begin(kDateParts), std::end(kDateParts),
+                                   [&](const DatePart& p) { return lowerName == p.name; });
+  if (found == std::end(kDateParts)) return nullptr;
+  Tbian* source = FindSeries(found->source);
   if (source == nullptr) return nullptr;
   const int n = source->count;
-  std::vector<double> values(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const int v = TruncToInt(TruncValue(source->values[i]));
-    double out = 0;
-    if (lowerName == "datetoday") out = DaysFrom19901219(v);
-    else if (lowerName == "year") out = v / 10000;
-    else if (lowerName == "month") out = (v % 10000) / 100;
-    else if (lowerName == "day") out = v % 100;
-    else if (lowerName == "week") out = Weekday(v) + 1;
-    else if (lowerName == "hour") out = v / 100;
-    else if (lowerName == "minute") out = v % 100;
-    else out = (v / 100) * 60 + v % 100 - 570;
-    values[i] = out;
-  }
   Tbian* existing = computed_.Find(lowerName);
+  int from = 0;
+  if (existing != nullptr && existing->derivedAt != 0) {
+    from = std::clamp(journal_->FirstChangedSince(existing->derivedAt), 0,
+                      std::min(existing->count, n));
+  }
   Tbian& series = existing != nullptr ? *existing : AddComputed(lowerName, n);
   series.count = n;
-  series.values = std::move(values);
+  series.values.resize(static_cast<size_t>(n));
+  for (int i = from; i < n; ++i) {
+    series.values[i] = found->part(TruncToInt(TruncValue(source->values[i])));
+  }
+  // Only raw data tells in its journal which bars changed.
+  series.derivedAt = raw_->Find(found->source) == source ? journal_->Serial() : 0;
   return &series;
 }
 

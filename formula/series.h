@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct Tbian {
   std::string name;  // lower case
   int count = 0;
   std::vector<double> values;
+  // A date or time part made from the raw data: the raw journal's moment it was made at, so
+  // that only the bars changed since are made again; 0 for everything else.
+  uint64_t derivedAt = 0;
 
   double* data() { return values.data(); }
   const double* data() const { return values.data(); }

@@ -1,6 +1,7 @@
 // The interpreter's stores: raw bar series (shared with a parent), computed series, scratch
 // series for formula references, named constants, and entering raw data.
 #include <algorithm>
+#include <climits>
 
 #include "common/format.h"
 #include "formula/functions/library.h"
@@ -91,6 +92,9 @@ Tbian* TGS::FindSeries(std::string_view name) {
       // have moved and the date parts lack the new bar, so remake them in place.
       if (Tbian* fresh = DrawnSeries(lower)) return fresh;
       if (Tbian* fresh = DerivedSeries(lower)) return fresh;
+    } else if (stored->derivedAt != 0 && journal_->FirstChangedSince(stored->derivedAt) != INT_MAX) {
+      // A date part whose raw bars changed in place (the last bar replaced).
+      if (Tbian* fresh = DerivedSeries(lower)) return fresh;
     }
     return stored;
   }
@@ -138,10 +142,14 @@ Tbian& TGS::CreateResult(std::string_view name, int count) {
   std::string lower = AsciiLower(name);
   count = std::clamp(count, 0, kSeriesCapacity);
   Tbian* series = raw_->Find(lower);
+  // Raw data written in place (by a statement, or a data file entered into a pane that
+  // shares its bars) may change any bar, for every pane that shares it.
+  if (series != nullptr) journal_->Record(0);
   if (series == nullptr) series = computed_.Find(lower);
   RunHeldRecursionIfUses(series);
   if (lower == "drawnull") drawNullFilled_ = 0;
   if (series == nullptr) return AddComputed(lower, count);
+  series->derivedAt = 0;
   if (series->values.size() < static_cast<size_t>(count)) {
     series->values.resize(static_cast<size_t>(count), 0.0);
   }

@@ -67,8 +67,17 @@ class ArgumentReader {
   ArgumentReader(TGS& gs, const std::vector<std::string>& args, std::string_view signature,
                  std::string_view missingText)
       : gs_(gs), args_(args), signature_(signature), missingText_(missingText) {}
+  // A reader for the functions that fail without a message: a read that fails leaves the
+  // interpreter's error text as it was.
+  ArgumentReader(TGS& gs, const std::vector<std::string>& args)
+      : gs_(gs), args_(args), reports_(false) {}
 
   void SetMissingText(std::string_view missingText) { missingText_ = missingText; }
+  // Messages that show the argument text between brackets ("X:[foo]未定义!").
+  void BracketArgumentText() {
+    argumentOpen_ = "[";
+    argumentClose_ = "]";
+  }
 
   // A series only (ResolveSeries).
   bool Series(size_t index, std::string_view parameter, Operand& operand) {
@@ -79,13 +88,28 @@ class ArgumentReader {
   bool Value(size_t index, std::string_view parameter, Operand& operand) {
     return ResolveOperand(gs_, Arg(args_, index), operand) || Fail(index, parameter);
   }
+  // The last value of a series, or else the constant.
+  bool LastValue(size_t index, std::string_view parameter, double& value) {
+    Operand operand;
+    if (!Value(index, parameter, operand)) return false;
+    value = operand.IsSeries() ? operand.series->Last() : operand.constant;
+    return true;
+  }
   // A constant only (named constant, parameter, market constant or number).
   bool Constant(size_t index, std::string_view parameter, double& value) {
     return gs_.ResolveConstant(Arg(args_, index), value) || Fail(index, parameter);
   }
+  // A constant whose text names no series: FROMOPEN, a series where the time is known,
+  // then counts as none.
+  bool ConstantNotSeries(size_t index, std::string_view parameter, double& value) {
+    if (gs_.ResolveSeries(Arg(args_, index)) != nullptr) return Fail(index, parameter);
+    return Constant(index, parameter, value);
+  }
   bool Fail(size_t index, std::string_view parameter) {
+    if (!reports_) return false;
     gs_.SetError(std::string(signature_) + "参数" + std::string(parameter) + ":" +
-                 Arg(args_, index) + std::string(missingText_));
+                 std::string(argumentOpen_) + Arg(args_, index) + std::string(argumentClose_) +
+                 std::string(missingText_));
     return false;
   }
 
@@ -94,6 +118,9 @@ class ArgumentReader {
   const std::vector<std::string>& args_;
   std::string_view signature_;
   std::string_view missingText_;
+  std::string_view argumentOpen_;
+  std::string_view argumentClose_;
+  bool reports_ = true;
 };
 
 }  // namespace vorelin

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <filesystem>
 #include <span>
-#include <string_view>
 
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "formula/functions/argument_values.h"
 #include "formula/functions/families.h"
 #include "formula/index_file.h"
 #include "formula/interpreter.h"
@@ -22,24 +22,6 @@ constexpr int kArrayLast = 64;
 constexpr size_t kCirculatingCapital = 7;
 // A precision beyond what a double carries only pads zeros; it also bounds the text.
 constexpr int kMaxDecimals = 20;
-
-std::string Undefined(std::string_view head, std::string_view arg) {
-  return std::string(head) + std::string(arg) + "未定义!";
-}
-
-std::string TfiltUndefined(std::string_view which, std::string_view arg) {
-  return Undefined("TFILT(X,day1,time1,day2,time2)参数" + std::string(which) + ":", arg);
-}
-
-std::string Con2StrUndefined(std::string_view which, std::string_view arg) {
-  return "CON2STR(X,N)参数" + std::string(which) + ":[" + std::string(arg) + "]未定义!";
-}
-
-// A constant argument: a name that is a series never counts as one.
-bool ConstantArgument(TGS& gs, const std::string& text, double& value) {
-  if (gs.ResolveSeries(text) != nullptr) return false;
-  return gs.ResolveConstant(text, value);
-}
 
 // --- bar position --------------------------------------------------------------------------
 
@@ -68,21 +50,15 @@ bool BarPosition(TGS& gs, const std::string& result, const std::string&,
 
 bool Tfilt(TGS& gs, const std::string& result, const std::string&,
            const std::vector<std::string>& args) {
-  const Tbian* x = gs.ResolveSeries(Arg(args, 0));
-  if (x == nullptr) {
-    gs.SetError(TfiltUndefined("X", Arg(args, 0)));
-    return false;
-  }
+  ArgumentReader in(gs, args, "TFILT(X,day1,time1,day2,time2)", "未定义!");
+  Operand xArg;
   double day1 = 0;
   double day2 = 0;
-  if (!ConstantArgument(gs, Arg(args, 1), day1)) {
-    gs.SetError(TfiltUndefined("day1", Arg(args, 1)));
+  if (!in.Series(0, "X", xArg) || !in.ConstantNotSeries(1, "day1", day1) ||
+      !in.ConstantNotSeries(3, "day2", day2)) {
     return false;
   }
-  if (!ConstantArgument(gs, Arg(args, 3), day2)) {
-    gs.SetError(TfiltUndefined("day2", Arg(args, 3)));
-    return false;
-  }
+  const Tbian* x = xArg.series;
   const Tbian* date = gs.FindSeries("date");
   if (date == nullptr) {
     gs.SetError("没有为TFLIT提供日期原始数据!");
@@ -114,16 +90,10 @@ bool RefDate(TGS& gs, const std::string& result, const std::string&,
     gs.SetError("没有Date原始数据,不能使用:REFDATE!");
     return false;
   }
+  ArgumentReader in(gs, args, "REFDATE(X,A)", "未定义!");
   Operand x;
   Operand a;
-  if (!ResolveOperand(gs, Arg(args, 0), x)) {
-    gs.SetError(Undefined("REFDATE(X,A)参数X:", Arg(args, 0)));
-    return false;
-  }
-  if (!ResolveOperand(gs, Arg(args, 1), a)) {
-    gs.SetError(Undefined("REFDATE(X,A)参数A:", Arg(args, 1)));
-    return false;
-  }
+  if (!in.Value(0, "X", x) || !in.Value(1, "A", a)) return false;
   if (!x.IsSeries()) {
     gs.AddConstantText(result, Format("%.3f", x.constant));
     return true;
@@ -151,11 +121,9 @@ bool ArrayElement(std::span<const float> array, double index, double& value) {
 
 bool DynaInfo(TGS& gs, const std::string& result, const std::string&,
               const std::vector<std::string>& args) {
+  ArgumentReader in(gs, args, "DYNAINFO(N)", "未定义!");
   double index = 0;
-  if (!ConstantArgument(gs, Arg(args, 0), index)) {
-    gs.SetError(Undefined("DYNAINFO(N)参数N:", Arg(args, 0)));
-    return false;
-  }
+  if (!in.ConstantNotSeries(0, "N", index)) return false;
   if (gs.Attached().quote.empty()) {
     gs.SetError("没有设置DYNAINFO原始数据!");
     return false;
@@ -168,8 +136,9 @@ bool DynaInfo(TGS& gs, const std::string& result, const std::string&,
 
 bool Finance(TGS& gs, const std::string& result, const std::string&,
              const std::vector<std::string>& args) {
+  ArgumentReader in(gs, args);
   double index = 0;
-  if (!ConstantArgument(gs, Arg(args, 0), index)) return false;
+  if (!in.ConstantNotSeries(0, "N", index)) return false;
   double value = 0;
   if (!ArrayElement(gs.Attached().finance, index, value)) return false;
   gs.AddConstantText(result, Format("%7.3f", value));
@@ -241,26 +210,13 @@ bool FindStr(TGS& gs, const std::string& result, const std::string&,
   return true;
 }
 
-// The last value of a series, or the constant.
-bool LastOrConstant(TGS& gs, const std::string& text, double& value) {
-  Operand operand;
-  if (!ResolveOperand(gs, text, operand)) return false;
-  value = operand.IsSeries() ? operand.series->Last() : operand.constant;
-  return true;
-}
-
 bool Con2Str(TGS& gs, const std::string& result, const std::string&,
              const std::vector<std::string>& args) {
+  ArgumentReader in(gs, args, "CON2STR(X,N)", "未定义!");
+  in.BracketArgumentText();
   double x = 0;
   double n = 0;
-  if (!LastOrConstant(gs, Arg(args, 0), x)) {
-    gs.SetError(Con2StrUndefined("X", Arg(args, 0)));
-    return false;
-  }
-  if (!LastOrConstant(gs, Arg(args, 1), n)) {
-    gs.SetError(Con2StrUndefined("N", Arg(args, 1)));
-    return false;
-  }
+  if (!in.LastValue(0, "X", x) || !in.LastValue(1, "N", n)) return false;
   const int decimals = std::clamp(TruncToInt(n), 0, kMaxDecimals);
   gs.AddConstantText(result, Format("%.*f", decimals, x));
   return true;

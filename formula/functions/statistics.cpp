@@ -137,13 +137,14 @@ void Compute(Statistic which, const BarInput& x, int count, int n, Start& start,
 template <Statistic kWhich>
 bool StatisticEntry(TGS& gs, const std::string& result, const std::string&,
                     const std::vector<std::string>& args) {
-  const Tbian* x = gs.ResolveSeries(Arg(args, 0));
+  ArgumentReader in(gs, args);
+  Operand x;
   double nValue = 0;
-  if (x == nullptr || !gs.ResolveConstant(Arg(args, 1), nValue)) return false;
+  if (!in.Series(0, "X", x) || !in.Constant(1, "N", nValue)) return false;
   const int count = gs.BarCount();
   Start start = StartOf(gs, result);
   Tbian& out = gs.CreateResult(result, count);
-  const BarInput input(Operand{x, 0.0}, out.name, count);
+  const BarInput input(x, out.name, count);
   Compute(kWhich, input, count, TruncToInt(nValue), start, out.data());
   Keep(gs, count, start);
   return true;
@@ -152,11 +153,6 @@ bool StatisticEntry(TGS& gs, const std::string& result, const std::string&,
 // ---- least-squares line ------------------------------------------------------------------
 
 enum class Line { kForcast, kSlope };
-
-std::string LineArgumentUndefined(std::string_view func, const char* which,
-                                  const std::string& arg) {
-  return std::string(func) + "(X,N)参数" + which + ":" + arg + "未定义!";
-}
 
 std::string LineLengthTooShort(std::string_view func) {
   return std::string(func) + "(X,N)参数N必须大于1!";
@@ -192,16 +188,11 @@ template <Line kWhich>
 bool LineEntry(TGS& gs, const std::string& result, const std::string&,
                const std::vector<std::string>& args) {
   const std::string_view func = kWhich == Line::kSlope ? "SLOPE" : "FORCAST";
-  const Tbian* x = gs.ResolveSeries(Arg(args, 0));
-  if (x == nullptr) {
-    gs.SetError(LineArgumentUndefined(func, "X", Arg(args, 0)));
-    return false;
-  }
+  const std::string signature = std::string(func) + "(X,N)";
+  ArgumentReader in(gs, args, signature, "未定义!");
+  Operand x;
   double nValue = 0;
-  if (!gs.ResolveConstant(Arg(args, 1), nValue)) {
-    gs.SetError(LineArgumentUndefined(func, "N", Arg(args, 1)));
-    return false;
-  }
+  if (!in.Series(0, "X", x) || !in.Constant(1, "N", nValue)) return false;
   const int n = TruncToInt(nValue);
   if (n <= 1) {
     gs.SetError(LineLengthTooShort(func));
@@ -210,7 +201,7 @@ bool LineEntry(TGS& gs, const std::string& result, const std::string&,
   const int count = gs.BarCount();
   Start start = StartOf(gs, result);
   Tbian& out = gs.CreateResult(result, count);
-  const BarInput input(Operand{x, 0.0}, out.name, count);
+  const BarInput input(x, out.name, count);
   LeastSquaresLine(kWhich, input, count, n, start, out.data());
   Keep(gs, count, start);
   return true;

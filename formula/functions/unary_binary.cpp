@@ -31,11 +31,6 @@ enum class Binary { kCross, kMax, kMin, kMod, kPow };
 
 constexpr std::string_view kBinaryNames[] = {"CROSS", "MAX", "MIN", "MOD", "POW"};
 
-std::string BinaryArgumentMissing(std::string_view func, const char* which,
-                                  const std::string& arg) {
-  return std::string(func) + "(A,B)参数" + which + ":" + arg + "不存在!";
-}
-
 double Mod(double a, double b) {
   const int64_t divisor = TruncTo64(b);
   if (divisor == 0) return kNoValue;
@@ -67,16 +62,10 @@ void Cross(const BarInput& a, const BarInput& b, double* out, int from, int coun
 
 bool BinaryFamilyRoutine(TGS& gs, const std::string& result, Binary which,
                          const std::vector<std::string>& args) {
-  const std::string_view func = kBinaryNames[static_cast<int>(which)];
+  const std::string signature = std::string(kBinaryNames[static_cast<int>(which)]) + "(A,B)";
+  ArgumentReader in(gs, args, signature, "不存在!");
   Operand first, second;
-  if (!ResolveOperand(gs, Arg(args, 0), first)) {
-    gs.SetError(BinaryArgumentMissing(func, "A", Arg(args, 0)));
-    return false;
-  }
-  if (!ResolveOperand(gs, Arg(args, 1), second)) {
-    gs.SetError(BinaryArgumentMissing(func, "B", Arg(args, 1)));
-    return false;
-  }
+  if (!in.Value(0, "A", first) || !in.Value(1, "B", second)) return false;
   const int count = gs.BarCount();
   const int from = gs.TakeResumeFrom(result);
   Tbian& out = gs.CreateResult(result, count);
@@ -118,10 +107,6 @@ constexpr std::string_view kUnaryNames[] = {
     "NOT",     "SGN",     "SIN",       "ABS",       "ACOS",      "ASIN",     "ATAN",   "COS",
     "EXP",     "LN",      "REVERSE",   "FLOOR",     "INTPART",   "LOG",      "SQRT",   "TAN",
     "BARSCOUNT", "BARSSINCE", "BARSLAST", "TOPRANGE", "LOWRANGE", "BARSNEXT", "CEILING"};
-
-std::string UnaryArgumentMissing(std::string_view func, const std::string& arg) {
-  return std::string(func) + "(X)参数X:" + arg + "不存在!";
-}
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
@@ -227,34 +212,27 @@ void BarsNext(const BarInput& x, double* out, int count) {
 
 // How many bars back the current value stays strictly above (TOPRANGE) or below (LOWRANGE)
 // every earlier value. Earlier bars without a value take part as the number the marker is.
-// A stack of the bars that can still stop a later count gives the same answer as counting
-// back from every bar, in one step per bar instead of up to i.
-void Range(const BarInput& x, double* out, int count, bool top) {
-  std::vector<int> stoppers;
-  stoppers.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
+// The count of bar i ends at the nearest earlier bar it does not pass. A bar with a value
+// that the current value passes was itself counted back to its own stopper, passing every
+// bar in between, so the search jumps there: the earlier results stand in for a stack of
+// candidates, and a rerun after appended bars computes the new bars alone.
+void Range(const BarInput& x, double* out, int from, int count, bool top) {
+  for (int i = from; i < count; ++i) {
     const double v = x[i];
-    // A bar that the current value passes can never stop a later count that this bar
-    // does not stop first.
-    while (!stoppers.empty() && (top ? v > x[stoppers.back()] : v < x[stoppers.back()])) {
-      stoppers.pop_back();
+    int stopper = i - 1;
+    while (stopper >= 0 && (top ? v > x[stopper] : v < x[stopper])) {
+      stopper -= 1 + (x[stopper] == kNoValue ? 0 : static_cast<int>(out[stopper]));
     }
-    if (v == kNoValue) {
-      out[i] = 0;
-    } else {
-      out[i] = stoppers.empty() ? i : i - 1 - stoppers.back();
-    }
-    stoppers.push_back(i);
+    out[i] = v == kNoValue ? 0 : i - 1 - stopper;
   }
 }
 
 bool UnaryFamilyRoutine(TGS& gs, const std::string& result, Unary which,
                         const std::vector<std::string>& args) {
+  const std::string signature = std::string(kUnaryNames[static_cast<int>(which)]) + "(X)";
+  ArgumentReader in(gs, args, signature, "不存在!");
   Operand operand;
-  if (!ResolveOperand(gs, Arg(args, 0), operand)) {
-    gs.SetError(UnaryArgumentMissing(kUnaryNames[static_cast<int>(which)], Arg(args, 0)));
-    return false;
-  }
+  if (!in.Value(0, "X", operand)) return false;
   if (!operand.IsSeries() && which != Unary::kBarsCount) {
     gs.AddConstant(result, ValueOrNoneOf(which, operand.constant));
     return true;
@@ -271,8 +249,8 @@ bool UnaryFamilyRoutine(TGS& gs, const std::string& result, Unary which,
     case Unary::kBarsLast: BarsLast(x, r, from, count, gs.StatementState()); break;
     case Unary::kBarsSince: BarsSince(x, r, from, count, gs.StatementState()); break;
     case Unary::kBarsNext: BarsNext(x, r, count); break;
-    case Unary::kTopRange: Range(x, r, count, true); break;
-    case Unary::kLowRange: Range(x, r, count, false); break;
+    case Unary::kTopRange: Range(x, r, from, count, true); break;
+    case Unary::kLowRange: Range(x, r, from, count, false); break;
     case Unary::kNot: MathsLoop<Unary::kNot>(x, r, from, count); break;
     case Unary::kSgn: MathsLoop<Unary::kSgn>(x, r, from, count); break;
     case Unary::kSin: MathsLoop<Unary::kSin>(x, r, from, count); break;

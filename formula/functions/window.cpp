@@ -106,21 +106,17 @@ void Dma(const Args& a) {
   }
 }
 
+// A signal silences the N bars after it. The first bar no signal silences is kept with
+// the results, so that appended bars go on from there.
 void Filter(const Args& a) {
-  const int last = a.count - 1;
-  int h = 0;
-  while (h <= last) {
-    const int n = a.LengthAt(h);
-    a.out[h] = 0;
-    if (a.x[h] > 0) {
-      a.out[h] = 1;
-      const int m = std::max(0, std::min(n, last - h));
-      for (int k = h + 1; k <= h + m; ++k) a.out[k] = 0;
-      h += m + 1;
-    } else {
-      ++h;
-    }
+  const ResumeState* kept = a.KeptState();
+  int64_t open = kept != nullptr ? kept->position : 0;
+  for (int i = kept != nullptr ? a.from : 0; i < a.count; ++i) {
+    const bool signal = i >= open && a.x[i] > 0;
+    a.out[i] = signal ? 1 : 0;
+    if (signal) open = static_cast<int64_t>(i) + 1 + std::max(0, a.LengthAt(i));
   }
+  if (a.state != nullptr) *a.state = ResumeState{a.count, 0, 0, open};
 }
 
 void FilterX(const Args& a) {
@@ -282,9 +278,10 @@ void Ma(const Args& a) {
   }
 }
 
+// Each bar sums back from itself alone: after appended bars only the new ones are counted.
 void SumBars(const Args& a) {
   const double target = a.nRaw;
-  for (int i = 0; i < a.count; ++i) {
+  for (int i = a.from; i < a.count; ++i) {
     double s = 0;
     int counted = 0;
     for (int k = i; k >= 0; --k) {
@@ -369,9 +366,11 @@ void Ref(const Args& a) {
   if (a.state != nullptr) *a.state = ResumeState{a.count, 0, 0, furthest};
 }
 
-// The running mean of the first n bars (n = min(N, last)), shared by MEMA and EXPMEMA.
+// The running mean of the first n bars (n = min(N, last)), shared by MEMA and EXPMEMA. A
+// rerun from past them keeps them: then n is N, as the bars then already outnumber N.
 int RunningMeanStart(const Args& a) {
   const int n = std::min(a.n, a.count - 1);
+  if (a.from >= n) return n;
   double s = 0;
   for (int i = 0; i < n; ++i) {
     s += a.x[i];
@@ -388,7 +387,7 @@ double EmaStep(double x, double previous, int n) {
 
 void Mema(const Args& a) {
   const int n = RunningMeanStart(a);
-  for (int i = std::max(n, 0); i < a.count; ++i) {
+  for (int i = std::max({n, 0, a.from}); i < a.count; ++i) {
     if (a.x[i] == kNoValue) {
       a.out[i] = kNoValue;
     } else if (i == 0 || a.out[i - 1] == kNoValue) {
@@ -430,8 +429,9 @@ void Ema(const Args& a) {
 void ExpMema(const Args& a) {
   if (a.count == 0) return;
   const int n = RunningMeanStart(a);
-  a.out[0] = a.x[0];
-  for (int i = std::max(n, 1); i < a.count; ++i) {
+  const int first = std::max(n, 1);
+  if (a.from < first) a.out[0] = a.x[0];
+  for (int i = std::max(first, a.from); i < a.count; ++i) {
     a.out[i] = a.x[i] == kNoValue ? kNoValue : EmaStep(a.x[i], a.out[i - 1], n);
   }
 }

@@ -173,7 +173,10 @@ TEST(IncrementalRun, FunctionsWithAFlatStepLeaveEarlierBarsAlone) {
       "X:SLOPE(C,6);",       "X:REF(C,IF(C>O,3,1));", "X:REF(C,IF(C>O,-2,1));",
       "X:DMA(C,V/CAPITAL/1000);", "X:HOD(C,5);",          "X:LOD(C,IF(C>O,3,8));",
       "X:WMA(C,5);",          "X:FORECAST(C,5);",     "X:BARSSINCEN(C>O,5);",
-      "X:BARSLAST(C>O);",     "X:BARSSINCE(C>O);",    "X:IF(C>O,C,DRAWNULL);"};
+      "X:BARSLAST(C>O);",     "X:BARSSINCE(C>O);",    "X:IF(C>O,C,DRAWNULL);",
+      "X:FILTER(C>O,3);",     "X:FILTER(C>O,IF(C>O,3,8));", "X:MEMA(C,5);",
+      "X:EXPMEMA(C,5);",      "X:SUMBARS(V,20000);",  "X:YEAR*100+MONTH+DAY/100;",
+      "X:WEEK+DATETODAY;",    "X:HOUR*60+MINUTE+FROMOPEN;"};
   static const std::vector<float> kFinance(65, 1.0f);
   for (const char* text : kFormulas) {
     SCOPED_TRACE(text);
@@ -193,6 +196,26 @@ TEST(IncrementalRun, FunctionsWithAFlatStepLeaveEarlierBarsAlone) {
     ASSERT_TRUE(fresh.CompileText(text));
     pane.FindSeries("x")->values[5] = fresh.FindSeries("x")->values[5];
     EXPECT_EQ(RunDifference(pane, fresh), "");
+  }
+}
+
+// The functions that go on from the last run, through the lengths where N exceeds the bars
+// so far, bars without a value, replaced last bars and long appends. TOPRANGE and LOWRANGE
+// find each new bar's count through the earlier results, so they are checked here rather
+// than with a planted value.
+TEST(IncrementalRun, ResumingFunctionsEqualARunOverAllBars) {
+  const char* const kFormulas[] = {
+      "X:TOPRANGE(C);Y:LOWRANGE(C);",
+      "X:TOPRANGE(IF(C>O,C,DRAWNULL));Y:LOWRANGE(IF(C>O,C,DRAWNULL));",
+      "X:TOPRANGE(V);Y:LOWRANGE(INTPART(C));",
+      "X:FILTER(C>O,3);Y:FILTER(C>O,IF(C>O,-2,8));Z:FILTER(V>3000,0);",
+      "X:MEMA(C,26);Y:EXPMEMA(C,26);Z:MEMA(V,-1);W:EXPMEMA(C,IF(C>O,3,8));",
+      "X:SUMBARS(V,20000);Y:SUMBARS(C-O,0.05);Z:SUMBARS(V,IF(C>O,3000,9000));",
+      "X:YEAR;Y:MONTH;Z:DAY;W:WEEK;U:DATETODAY;R:HOUR;S:MINUTE;T:FROMOPEN;"};
+  for (const char* text : kFormulas) {
+    ExpectIncrementalEqualsFull(text, text, 41, {60, 5});
+    ExpectIncrementalEqualsFull(text, text, 42, {40, 300});
+    if (HasFatalFailure()) return;
   }
 }
 

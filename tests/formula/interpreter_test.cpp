@@ -524,5 +524,24 @@ TEST(AppendedBars, DerivedSeriesAndReferencesFollow) {
   EXPECT_EQ(growing.FindSeries("h")->values[50], 81);  // the minute part of 981
 }
 
+// A date part is made again only from the first raw bar that changed since it was made: a
+// value planted in an earlier bar survives an appended bar, a replaced last bar is made
+// again, and raw dates written in place remake every bar.
+TEST(AppendedBars, DatePartsRemakeOnlyTheChangedBars) {
+  TGS gs;
+  const std::vector<double> dates = {20240102, 20240103, 20240104};
+  gs.SetRawSeries("date", dates.data(), 3);
+  Tbian* year = gs.ResolveSeries("year");
+  ASSERT_NE(year, nullptr);
+  year->values[0] = 1;
+  gs.PushRawValue("date", 20250105, true);
+  EXPECT_EQ(Values(gs.ResolveSeries("year")), (std::vector<double>{1, 2024, 2024, 2025}));
+  gs.PushRawValue("date", 20260105, false);
+  EXPECT_EQ(Values(gs.ResolveSeries("year")), (std::vector<double>{1, 2024, 2024, 2026}));
+  EXPECT_EQ(Values(gs.ResolveSeries("year")), (std::vector<double>{1, 2024, 2024, 2026}));
+  gs.CreateResult("date", 4).values[1] = 20230101;
+  EXPECT_EQ(Values(gs.ResolveSeries("year")), (std::vector<double>{2024, 2023, 2024, 2026}));
+}
+
 }  // namespace
 }  // namespace vorelin

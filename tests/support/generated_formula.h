@@ -119,7 +119,10 @@ class FormulaGenerator {
                                              "CONST(C)",        "SUMBARS(V,100000)",
                                              "MACD.DIF",        "\"KDJ.K\"(9,3,3)",
                                              "SAR(3,5,30)",     "SARTURN(10,2,20)",
-                                             "V/CAPITAL",       "PERIOD*V"};
+                                             "V/CAPITAL",       "PERIOD*V",
+                                             "SUMBARS(C-O,0.5)", "YEAR*100+MONTH",
+                                             "DAY+WEEK",        "DATETODAY",
+                                             "HOUR*60+MINUTE",  "FROMOPEN"};
         return OneOf(kWhole);
       }
       case 12:
