@@ -29,12 +29,12 @@ void TGS::InstallProgram(std::vector<std::string> lines, std::vector<std::string
   incremental_.ProgramChanged();
   sourceLines_ = std::move(lines);
   program_ = std::move(program);
-  releases_ = TemporaryReleases(program_);
   plans_.clear();
   plans_.reserve(program_.size());
   for (size_t i = 0; i < program_.size(); ++i) {
     plans_.push_back(PlanStatement(program_[i], static_cast<int>(i), Functions()));
   }
+  releases_ = TemporaryReleases(plans_);
 }
 
 void TGS::ReleaseTemporaries(size_t index, int bars) {

@@ -1,4 +1,4 @@
-// Which statement mentions a temporary last, read from the compiled statements' texts.
+// Which statement mentions a temporary last, read from the statement plans.
 #include "formula/temporary_release.h"
 
 #include <atomic>
@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "formula/function_table.h"
+#include "formula/statement_plan.h"
 
 namespace vorelin {
 
@@ -18,37 +19,12 @@ bool IsCompilerTemporary(const std::string& name) {
   return name.size() > 1 && name[0] == '@' && name.rfind("@tt_", 0) != 0;
 }
 
-struct Mentions {
-  std::string written;             // the statement's name
-  std::vector<std::string> read;   // every name between "(", ")" and ","
-  bool drawn = false;              // what it reads or writes reaches the output list
-};
-
-Mentions MentionsOf(const std::string& compiled) {
-  Mentions mentions;
-  const std::string statement = AsciiLower(compiled);
-  std::string rhs = statement;
-  if (const size_t at = statement.find(":="); at != std::string::npos) {
-    mentions.written = statement.substr(0, at);
-    rhs = statement.substr(at + 2);
-  } else if (const size_t colon = statement.find(':'); colon != std::string::npos) {
-    mentions.written = statement.substr(0, colon);
-    rhs = statement.substr(colon + 1);
-  }
-  const size_t open = rhs.find('(');
-  const std::string func = open != std::string::npos ? rhs.substr(0, open) : std::string();
-  mentions.drawn = IsDrawingCommandName(func) || func == "drawline";
-  std::string token;
-  for (char ch : rhs) {
-    if (ch == '(' || ch == ')' || ch == ',') {
-      if (!token.empty()) mentions.read.push_back(std::move(token));
-      token.clear();
-    } else {
-      token += ch;
-    }
-  }
-  if (!token.empty()) mentions.read.push_back(std::move(token));
-  return mentions;
+// The names a statement reads: its arguments, or the operand it copies.
+std::vector<std::string> ReadNames(const StatementPlan& plan) {
+  using Kind = StatementPlan::Kind;
+  if (plan.kind == Kind::kLibraryCall || plan.kind == Kind::kFormulaCall) return plan.args;
+  if (plan.kind == Kind::kNamedValue || plan.kind == Kind::kShownConstant) return {plan.operand};
+  return {};
 }
 
 }  // namespace
@@ -57,21 +33,22 @@ void SetKeptTemporaryValues(int64_t values) { keptTemporaryValues = values; }
 int64_t KeptTemporaryValues() { return keptTemporaryValues; }
 
 std::vector<std::vector<ReleasedTemporary>> TemporaryReleases(
-    const std::vector<std::string>& program) {
+    const std::vector<StatementPlan>& program) {
   std::unordered_map<std::string, size_t> lastMention;
   std::unordered_map<std::string, int> ordinal;
   std::unordered_set<std::string> drawn;
   for (size_t i = 0; i < program.size(); ++i) {
-    Mentions mentions = MentionsOf(program[i]);
-    if (IsCompilerTemporary(mentions.written)) {
-      ordinal.emplace(mentions.written, static_cast<int>(ordinal.size()));
-      lastMention[mentions.written] = i;
-      if (mentions.drawn) drawn.insert(mentions.written);
+    const StatementPlan& plan = program[i];
+    const bool isDrawn = IsDrawingCommandName(plan.func) || plan.func == "drawline";
+    if (IsCompilerTemporary(plan.result)) {
+      ordinal.emplace(plan.result, static_cast<int>(ordinal.size()));
+      lastMention[plan.result] = i;
+      if (isDrawn) drawn.insert(plan.result);
     }
-    for (const std::string& name : mentions.read) {
+    for (const std::string& name : ReadNames(plan)) {
       if (!IsCompilerTemporary(name)) continue;
       lastMention[name] = i;
-      if (mentions.drawn) drawn.insert(name);
+      if (isDrawn) drawn.insert(name);
     }
   }
   std::vector<std::vector<ReleasedTemporary>> releases(program.size());

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formula/statement_plan.h"
+
 namespace vorelin {
 
 // How many values of temporaries a run keeps for the next incremental run, the first
@@ -22,6 +24,6 @@ struct ReleasedTemporary {
 // A temporary the output list names (an argument of a drawing command, DRAWLINE's own line)
 // is drawn after the run and so is never among them.
 std::vector<std::vector<ReleasedTemporary>> TemporaryReleases(
-    const std::vector<std::string>& program);
+    const std::vector<StatementPlan>& program);
 
 }  // namespace vorelin

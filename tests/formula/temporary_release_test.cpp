@@ -9,6 +9,7 @@
 
 #include "formula/interpreter.h"
 #include "formula/run_difference.h"
+#include "formula/statement_plan.h"
 #include "formula/temporary_release.h"
 #include "support/minute_bars.h"
 
@@ -16,7 +17,11 @@ namespace vorelin {
 namespace {
 
 std::vector<std::string> ReleasedAfter(const std::vector<std::string>& program, size_t index) {
-  const std::vector<std::vector<ReleasedTemporary>> releases = TemporaryReleases(program);
+  std::vector<StatementPlan> plans;
+  for (size_t i = 0; i < program.size(); ++i) {
+    plans.push_back(PlanStatement(program[i], static_cast<int>(i), StandardFunctionTable()));
+  }
+  const std::vector<std::vector<ReleasedTemporary>> releases = TemporaryReleases(plans);
   std::vector<std::string> names;
   for (const ReleasedTemporary& t : releases[index]) names.push_back(t.name);
   std::sort(names.begin(), names.end());
