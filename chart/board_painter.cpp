@@ -233,7 +233,7 @@ class BoardPainter {
     const size_t first = prices.size() > static_cast<size_t>(rows) ? prices.size() - static_cast<size_t>(rows) : 0;
     const int bar_left = 2 * w_ / 3 + 7;
     const int bar_span = w_ - bar_left - 2;
-    const bool has_reference = in_.reference != kChartNoValue;
+    const bool has_reference = in_.reference != kNoValue;
     Colour colour = kLabel;
     y_ = layout_.split;
     for (size_t i = first; i < prices.size(); ++i) {

@@ -39,7 +39,7 @@ struct BoardInput {
   Font chart_font;
   PaneStyle style;
   Colour line_colour = 128;
-  double reference = kChartNoValue;  // the chart's previous close
+  double reference = kNoValue;  // the chart's previous close
   std::string tab = kBoardTabs[0];
   const std::vector<BoardTrade>* trades = nullptr;
   int strip_height = 18;

@@ -50,7 +50,7 @@ struct PaneFlags {
   bool high_low = true;
   TQuanStyle quan = TQuanStyle::qsNone;
   Colour frame_colour = 128;
-  double prev_close = kChartNoValue;
+  double prev_close = kNoValue;
   bool fs_all = true;
   bool fs_full = false;
   bool pr10 = false;
@@ -71,7 +71,7 @@ struct PaneReport {
   float bar_spacing = 0;
   int first_bar = 0;
   int cursor_bar = 0;
-  float cursor_value = static_cast<float>(kChartNoValue);
+  float cursor_value = static_cast<float>(kNoValue);
   double max = 0;
   double min = 0;
 };

@@ -48,7 +48,7 @@ std::string TimeSharingCursorInfo(PaneFormula& formula, const CursorInfoInput& i
   std::string text;
   Add(text, "　 时间:" + MinuteSlotClock(k));
   Add(text, Format(" 　价位:%.3f", close));
-  if (in.reference != kChartNoValue && in.reference != 0)
+  if (in.reference != kNoValue && in.reference != 0)
     Add(text, Format("　 涨跌:%.2f%%", (close - in.reference) * 100 / in.reference));
   Add(text, Format(" 成交量:%.0f", At(formula, "vol", k)));
   if (amount > 1'000'000) {
@@ -71,7 +71,7 @@ std::string KLineCursorInfo(PaneFormula& formula, const CursorInfoInput& in) {
                                         kShortWeekdays[Weekday(date)];
   if (ShowsTime(in.period)) text += Format("-%.0f", At(formula, "time", k));
   text += kLineEnd;
-  if (in.cursor_value != kChartNoValue) Add(text, Format(" 　数值:%.3f", in.cursor_value));
+  if (in.cursor_value != kNoValue) Add(text, Format(" 　数值:%.3f", in.cursor_value));
   const double high = At(formula, "high", k), low = At(formula, "low", k), close = At(formula, "close", k);
   const double vol = At(formula, "vol", k);
   Add(text, Format(" 　开盘:%.2f", At(formula, "open", k)));

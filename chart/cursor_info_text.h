@@ -13,9 +13,9 @@ namespace vorelin {
 
 struct CursorInfoInput {
   int bar = 0;
-  double cursor_value = kChartNoValue;  // the value at the cursor's height
+  double cursor_value = kNoValue;  // the value at the cursor's height
   TWeekStyle period = TWeekStyle::wsDay;
-  double reference = kChartNoValue;  // the chart's previous close (time-sharing change)
+  double reference = kNoValue;  // the chart's previous close (time-sharing change)
   StockCapital capital;
   std::vector<ExRightsEvent> ex_rights;
   bool hide_date = false;                // blind training: the date line shows no date

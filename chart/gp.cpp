@@ -388,7 +388,7 @@ void TGP::ClearData() {
   // The blocks stay attached so that DYNAINFO and FINANCE keep working for the next stock.
   for (auto& pane : panes_) pane->AttachBlocks(blocks_.get());
   for (auto& pane : fs_panes_) pane->AttachBlocks(blocks_.get());
-  ForAllFlags([](PaneFlags& f) { f.prev_close = kChartNoValue; });
+  ForAllFlags([](PaneFlags& f) { f.prev_close = kNoValue; });
   kline_flags_[static_cast<size_t>(selected_)].selected = false;
   selected_ = tech_windows_ > 1 ? 1 : 0;
   kline_flags_[static_cast<size_t>(selected_)].selected = true;
@@ -438,7 +438,7 @@ bool TGP::RunInCurrentPane(const std::string& text) {
 
 float TGP::GetLastValue(const std::string& name) {
   const SeriesView series = panes_[0]->ResolveSeries(name);
-  if (!series || series.count == 0) return static_cast<float>(kChartNoValue);
+  if (!series || series.count == 0) return static_cast<float>(kNoValue);
   return static_cast<float>(series[series.count - 1]);
 }
 

@@ -113,7 +113,7 @@ void TGP::HandCursorInfo() {
     input.period = ZhouQi();
     for (int i = 0; i < tech_windows_; ++i) {
       const float value = kline_reports_[static_cast<size_t>(i)].cursor_value;
-      if (value != static_cast<float>(kChartNoValue)) {
+      if (value != static_cast<float>(kNoValue)) {
         input.cursor_value = value;
         break;
       }

@@ -27,8 +27,8 @@ void PanePainter::DrawKLines(const SeriesView& high, const SeriesView& open, con
   const int end = std::min({p.e, high.count, open.count, low.count, close.count});
   const int body = T(p.P);
   for (int i = p.d; i < end; ++i) {
-    if (high[i] == kChartNoValue || open[i] == kChartNoValue || low[i] == kChartNoValue ||
-        close[i] == kChartNoValue) {
+    if (high[i] == kNoValue || open[i] == kNoValue || low[i] == kNoValue ||
+        close[i] == kNoValue) {
       continue;
     }
     const int x = p.X(i);

@@ -19,7 +19,7 @@ constexpr Colour kRed = 0x0000FF;
 constexpr Colour kGreen = 0x00FF00;
 constexpr Colour kWhite = 0xFFFFFF;
 int T(double v) { return PaneGeometry::Trunc(v); }
-bool Valid(double v) { return v != kChartNoValue; }
+bool Valid(double v) { return v != kNoValue; }
 }  // namespace
 
 void OutputDrawer::Box(int i, double from, double to, Colour colour) {

@@ -47,7 +47,7 @@ std::string LineMode(const std::string& attributes) {
 
 double Operand::At(int i) const {
   if (is_constant) return constant;
-  if (!series || i < 0 || i >= series.count) return kChartNoValue;
+  if (!series || i < 0 || i >= series.count) return kNoValue;
   return series[i];
 }
 
@@ -165,7 +165,7 @@ void OutputDrawer::Legend(const OutputEntry& entry) {
   std::string name = UpperAscii(entry.arguments[0]);
   if (!name.empty() && name[0] == '@') name.clear();
   const std::string text =
-      name + ":" + (value == kChartNoValue ? std::string("-")
+      name + ":" + (value == kNoValue ? std::string("-")
                                              : FitNumber(Format(painter_.format_.format.c_str(), value), value,
                                                          kLegendNumberCharacters));
   canvas_.SetTextColour(pen_.colour);
@@ -296,7 +296,7 @@ void OutputDrawer::DrawSeriesLine(const OutputEntry& entry, const SeriesView& s)
   int px = 0, py = 0;
   for (int i = geo_.d; i < end; ++i) {
     const double v = s[i];
-    if (v == kChartNoValue) {
+    if (v == kNoValue) {
       have_previous = false;
       continue;
     }

@@ -14,8 +14,6 @@
 
 namespace vorelin {
 
-inline constexpr double kChartNoValue = kNoValue;
-
 // A read-only look at one series: `count` values, index 0 the oldest bar.
 struct SeriesView {
   const double* values = nullptr;

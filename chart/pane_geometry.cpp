@@ -86,8 +86,8 @@ std::vector<int> PositionArguments(const std::string& command) {
 }
 
 struct Range {
-  double max = kChartNoValue;
-  double min = -kChartNoValue;
+  double max = kNoValue;
+  double min = -kNoValue;
   void Add(double v) {
     if (v > max) max = v;
     if (v < min) min = v;
@@ -95,7 +95,7 @@ struct Range {
   void AddSeries(const SeriesView& s, int d, int e) {
     const int end = std::min(e, s.count);
     for (int i = std::max(d, 0); i < end; ++i) {
-      if (s[i] != kChartNoValue) Add(s[i]);
+      if (s[i] != kNoValue) Add(s[i]);
     }
   }
 };
@@ -106,7 +106,7 @@ void ComputeScale(PaneFormula& formula, const PaneFlags& flags, bool draws_kline
                   PaneGeometry& geo) {
   Range range;
   const bool ts_price = flags.time_sharing && flags.price_pane;
-  const bool has_prev = flags.prev_close != kChartNoValue;
+  const bool has_prev = flags.prev_close != kNoValue;
   if (ts_price && flags.fs_all && has_prev) range.max = range.min = flags.prev_close;
 
   for (const OutputEntry& entry : formula.Outputs()) {
@@ -134,8 +134,8 @@ void ComputeScale(PaneFormula& formula, const PaneFlags& flags, bool draws_kline
     if (c - span < min) min = c - span;
     if (c + span > max) max = c + span;
   }
-  if (max == kChartNoValue) max = 0;
-  if (min == -kChartNoValue) min = 0;
+  if (max == kNoValue) max = 0;
+  if (min == -kNoValue) min = 0;
   if (PaneGeometry::Trunc(max * 10000) == PaneGeometry::Trunc(min * 10000)) {
     max += 0.001;
     min -= 0.001;

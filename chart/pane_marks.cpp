@@ -70,7 +70,7 @@ void PanePainter::SetUpKLines() {
   const PaneGeometry& p = geo_;
   const int half = T(p.P / 2);
   for (int i = p.d; i < std::min(p.e, close.count); ++i) {
-    if (close[i] == kChartNoValue) continue;
+    if (close[i] == kNoValue) continue;
     const Colour colour = i > 0 && close[i] > close[i - 1] ? kRed : kCyan;
     SetPen(colour);
     SetBrush(colour);
@@ -120,14 +120,14 @@ void PanePainter::DrawHighLowMarks() {
   for (int i = p.d; i < end; ++i) {
     const int from = std::max(p.d, i - k);
     const int to = std::min(end - 1, i + k);
-    double window_high = kChartNoValue;
-    double window_low = -kChartNoValue;
+    double window_high = kNoValue;
+    double window_low = -kNoValue;
     for (int j = from; j <= to; ++j) {
-      if (high[j] != kChartNoValue) window_high = std::max(window_high, high[j]);
-      if (low[j] != kChartNoValue) window_low = std::min(window_low, low[j]);
+      if (high[j] != kNoValue) window_high = std::max(window_high, high[j]);
+      if (low[j] != kNoValue) window_low = std::min(window_low, low[j]);
     }
-    bool is_high = high[i] != kChartNoValue && high[i] == window_high;
-    bool is_low = !is_high && low[i] != kChartNoValue && low[i] == window_low;
+    bool is_high = high[i] != kNoValue && high[i] == window_high;
+    bool is_low = !is_high && low[i] != kNoValue && low[i] == window_low;
     if (!is_high && !is_low) continue;
     const double value = is_high ? high[i] : low[i];
     const std::string text = Format("%.2f", value);
@@ -228,7 +228,7 @@ void PanePainter::DrawCrosshair() {
     y = -1;
     if (flags_.price_pane && has_scale_) {
       const SeriesView close = formula_.FindSeries("close");
-      if (close && cursor_bar_ >= 0 && cursor_bar_ < close.count && close[cursor_bar_] != kChartNoValue) {
+      if (close && cursor_bar_ >= 0 && cursor_bar_ < close.count && close[cursor_bar_] != kNoValue) {
         y = p.Y(close[cursor_bar_]);
       }
     }
@@ -255,7 +255,7 @@ void PanePainter::DrawCrosshair() {
       canvas_.Rectangle(p.w - p.r + 1, box - 7, p.w, box + p.h - 4);
       WriteNumber(canvas_, p.w - p.r + 2, box - 4, text);
       const double prev = flags_.prev_close;
-      if (flags_.time_sharing && flags_.price_pane && prev != kChartNoValue && std::fabs(prev) > 0.001) {
+      if (flags_.time_sharing && flags_.price_pane && prev != kNoValue && std::fabs(prev) > 0.001) {
         const double change = std::fabs(v - prev) * 100 / prev;
         if ((p.min < prev && prev < p.max) || change < 30) {
           SetPen(kRed);

@@ -200,7 +200,7 @@ void PanePainter::DrawTimeSharingPriceAxis() {
   if (n <= 0) return;
   const double c = static_cast<double>(p.g - p.t - p.b) / n;
   const double prev = flags_.prev_close;
-  const bool has_prev = prev != kChartNoValue;
+  const bool has_prev = prev != kNoValue;
   for (int i = 0; i < n; ++i) {
     const int y = PaneGeometry::Trunc(i * c) + p.t;
     const double v = p.ValueBelowTop(i * c) / format_.divisor;

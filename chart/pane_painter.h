@@ -90,7 +90,7 @@ class PanePainter {
   int cursor_x_ = -1;  // pixel after keyboard conversion
   int cursor_y_ = -1;
   int cursor_bar_ = 0;
-  float cursor_value_ = static_cast<float>(kChartNoValue);
+  float cursor_value_ = static_cast<float>(kNoValue);
   int title_width_ = 0;
   std::unique_ptr<Canvas> red_stamp_;
   std::unique_ptr<Canvas> cyan_stamp_;

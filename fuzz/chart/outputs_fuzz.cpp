@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing::FakeFormula formula;
   std::vector<double> a, b;
   for (size_t i = 0; i < size && i < 64; ++i) {
-    a.push_back(data[i] == 0 ? kChartNoValue : data[i] - 100.0);
+    a.push_back(data[i] == 0 ? kNoValue : data[i] - 100.0);
     b.push_back((data[i] * 37 % 200) - 50.0);
   }
   if (a.empty()) a.push_back(1);

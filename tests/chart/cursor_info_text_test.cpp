@@ -109,7 +109,7 @@ TEST(CursorInfoText, TimeSharingLines) {
   const Case kCases[] = {
       {"hundred-millions", 10.0, 2'500'000, "　 时间:13:01\r\n 　价位:10.200\r\n　 涨跌:2.00%\r\n 成交量:300\r\n 成交额:2.50亿\r\n"},
       {"ten-thousands", 10.0, 12'345, "　 时间:13:01\r\n 　价位:10.200\r\n　 涨跌:2.00%\r\n 成交量:300\r\n 成交额:123.45万\r\n"},
-      {"small amount, no reference", kChartNoValue, 50,
+      {"small amount, no reference", kNoValue, 50,
        "　 时间:13:01\r\n 　价位:10.200\r\n 成交量:300\r\n 成交额:5000\r\n"},
   };
   for (const Case& c : kCases) {

@@ -104,7 +104,7 @@ TEST_F(ScaleTest, EqualValuesAreWidenedAroundThem) {
 }
 
 TEST_F(ScaleTest, NoValidValueGivesASmallRangeAroundZero) {
-  formula.SetSeries("close", {kChartNoValue, kChartNoValue});
+  formula.SetSeries("close", {kNoValue, kNoValue});
   formula.SetOutputs({"syline=close::colorwhite,"});
   PaneFlags flags;
   flags.time_sharing = false;

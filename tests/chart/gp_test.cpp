@@ -173,7 +173,7 @@ TEST_F(ChartTest, ClearDataKeepsTheBlocksAttachedAndTheFormulas) {
     EXPECT_EQ(formula->blocks, &chart->Blocks());
     EXPECT_FALSE(formula->compiled_text.empty());
   }
-  EXPECT_EQ(chart->PrevClose(), kChartNoValue);
+  EXPECT_EQ(chart->PrevClose(), kNoValue);
 }
 
 TEST_F(ChartTest, SetQuoteDerivesQuoteAndFinanceBlocks) {
@@ -241,7 +241,7 @@ TEST_F(ChartTest, LoadIndicatorAndRunInCurrentPane) {
   EXPECT_EQ(errors.back(), "程序长度不能为空!");
   EXPECT_FALSE(chart->LoadPaneFormula(10, "x.Wfc"));
   EXPECT_FLOAT_EQ(chart->GetLastValue("close"), 10 + 9 % 7);
-  EXPECT_EQ(chart->GetLastValue("nosuch"), static_cast<float>(kChartNoValue));
+  EXPECT_EQ(chart->GetLastValue("nosuch"), static_cast<float>(kNoValue));
 }
 
 TEST_F(ChartTest, UpdateLockSuspendsRepainting) {

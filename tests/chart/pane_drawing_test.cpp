@@ -13,7 +13,7 @@
 namespace vorelin::testing {
 namespace {
 
-constexpr double NV = kChartNoValue;
+constexpr double NV = kNoValue;
 
 class KLineTest : public ::testing::Test {
  protected:
