@@ -1,6 +1,6 @@
 // One replay step as the trainee makes it: Enter on the chart widget until the new frame is
 // painted, on a 99,998-bar minute file, with the default three panes and with ten.
-// Target: under 30 ms with three panes.
+// Targets: under 30 ms with three panes, at most 5 ms with ten.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
