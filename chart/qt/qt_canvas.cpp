@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -14,6 +15,7 @@ namespace vorelin {
 namespace {
 
 QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QRgb ToQRgb(Colour c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 Qt::PenStyle ToQtStyle(PenStyle style) {
   switch (style) {
@@ -121,7 +123,7 @@ void QtCanvas::LineTo(int x, int y) {
   // One-pixel lines are stepped here so that every pixel is the raster rule's: the start
   // point painted, the end point left out, dashes counted in pixels.
   const std::vector<int>& pattern = DashPattern(pen_.style);
-  const QRgb colour = qRgb(RedOf(pen_.colour), GreenOf(pen_.colour), BlueOf(pen_.colour));
+  const QRgb colour = ToQRgb(pen_.colour);
   const int dx = std::abs(x - from.x);
   const int dy = -std::abs(y - from.y);
   const int sx = from.x < x ? 1 : -1;
@@ -170,10 +172,33 @@ const std::vector<int>& QtCanvas::DashPattern(PenStyle style) {
   return kSolid;
 }
 
+void QtCanvas::FillBox(int left, int top, int right, int bottom, QRgb colour) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, width_);
+  bottom = std::min(bottom, height_);
+  if (left >= right) return;
+  for (int y = top; y < bottom; ++y) {
+    std::fill(pixels_ + static_cast<size_t>(y) * stride_ + left,
+              pixels_ + static_cast<size_t>(y) * stride_ + right, colour);
+  }
+}
+
 void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (right - left < 1 || bottom - top < 1) return;
+  if (pen_.width <= 1 && pen_.style == PenStyle::kSolid && right - left > 1 && bottom - top > 1) {
+    // Boxes with a thin solid border are most of a chart (every K-line and volume bar): their
+    // pixels are set here, the very ones QPainter fills and strokes, without its cost per call.
+    if (!brush_.hollow) FillBox(left, top, right, bottom, ToQRgb(brush_.colour));
+    const QRgb border = ToQRgb(pen_.colour);
+    FillBox(left, top, right, top + 1, border);
+    FillBox(left, bottom - 1, right, bottom, border);
+    FillBox(left, top, left + 1, bottom, border);
+    FillBox(right - 1, top, right, bottom, border);
+    return;
+  }
   if (!brush_.hollow) {
     painter_->fillRect(left, top, right - left, bottom - top, ToQColor(brush_.colour));
   }
@@ -188,7 +213,7 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
 
 void QtCanvas::FillRect(int left, int top, int right, int bottom, Colour colour) {
   if (right <= left || bottom <= top) return;
-  painter_->fillRect(left, top, right - left, bottom - top, ToQColor(colour));
+  FillBox(left, top, right, bottom, ToQRgb(colour));
 }
 
 void QtCanvas::Ellipse(int left, int top, int right, int bottom) {

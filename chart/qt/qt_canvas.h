@@ -57,6 +57,8 @@ class QtCanvas final : public Canvas {
   void ApplyBrush(QPainter& painter) const;
   QFont QtFont() const;
   void PutPixel(int x, int y, QRgb colour);
+  // Sets the pixels of the box (right and bottom excluded) that lie on the image.
+  void FillBox(int left, int top, int right, int bottom, QRgb colour);
   static const std::vector<int>& DashPattern(PenStyle style);
 
   QImage image_;

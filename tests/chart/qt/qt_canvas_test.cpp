@@ -1,6 +1,10 @@
 // QtCanvas keeps the raster conventions the chart's pixel rules assume.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <cstdint>
+
 #include "chart/icons.h"
 #include "chart/qt/qt_canvas.h"
 
@@ -37,6 +41,64 @@ TEST(QtCanvas, BoxesExcludeRightAndBottom) {
   EXPECT_EQ(canvas.GetPixel(11, 10), 0xFFFFFFu);
   EXPECT_EQ(canvas.GetPixel(12, 10), 0u);
   EXPECT_EQ(canvas.GetPixel(10, 11), 0u);
+}
+
+// Boxes with a thin solid border are drawn without QPainter; they must set exactly the pixels
+// QPainter fills and strokes for them. The reference is drawn on a larger image, so that a
+// box over the canvas' edge must show just the part of the whole box that lies on it.
+TEST(QtCanvas, ThinBoxesSetThePixelsQPainterWould) {
+  constexpr int kWidth = 40, kHeight = 30, kMargin = 20;
+  uint32_t seed = 5;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    QtCanvas canvas(kWidth, kHeight);
+    QImage want(kWidth + 3 * kMargin, kHeight + 3 * kMargin, QImage::Format_RGB32);
+    want.fill(QColor(0, 0, 0));
+    QPainter painter(&want);
+    painter.translate(kMargin, kMargin);
+    for (int box = 0; box < 6; ++box) {
+      const int left = next(60) - 10, top = next(50) - 10;
+      const int right = left + next(20) - 3, bottom = top + next(16) - 3;
+      const Colour pen = static_cast<Colour>(next(0xFFFFFF));
+      const Colour fill = static_cast<Colour>(next(0xFFFFFF));
+      const QColor qpen(RedOf(pen), GreenOf(pen), BlueOf(pen));
+      const QColor qfill(RedOf(fill), GreenOf(fill), BlueOf(fill));
+      if (next(4) == 0) {
+        canvas.FillRect(left, top, right, bottom, fill);
+        if (right > left && bottom > top) painter.fillRect(left, top, right - left, bottom - top, qfill);
+        continue;
+      }
+      const bool hollow = next(2) == 0;
+      canvas.SetPen({pen, 1, PenStyle::kSolid});
+      canvas.SetBrush({fill, hollow});
+      canvas.Rectangle(left, top, right, bottom);
+      const int l = std::min(left, right), r = std::max(left, right);
+      const int t = std::min(top, bottom), b = std::max(top, bottom);
+      if (r - l < 1 || b - t < 1) continue;
+      if (!hollow) painter.fillRect(l, t, r - l, b - t, qfill);
+      QPen thin(qpen);
+      thin.setWidth(1);
+      thin.setCapStyle(Qt::FlatCap);
+      painter.setPen(thin);
+      painter.setBrush(Qt::NoBrush);
+      if (r - l == 1 || b - t == 1) {
+        painter.drawLine(l, t, r - 1, b - 1);
+      } else {
+        painter.drawRect(l, t, r - l - 1, b - t - 1);
+      }
+    }
+    painter.end();
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const QRgb p = want.pixel(x + kMargin, y + kMargin);
+        const Colour expected = static_cast<Colour>(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
+        ASSERT_EQ(canvas.GetPixel(x, y), expected) << "trial " << trial << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(QtCanvas, WidePensAndHollowBrushes) {
