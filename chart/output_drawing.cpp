@@ -175,10 +175,8 @@ void OutputDrawer::Legend(const OutputEntry& entry) {
 }
 
 void OutputDrawer::DrawAll() {
-  // Commands may insert nothing while drawing, but copy anyway: a volstick error must not
-  // disturb the list being walked.
-  const std::vector<OutputEntry> outputs = formula_.Outputs();
-  for (const OutputEntry& entry : outputs) {
+  // Drawing reads the entries and may add to the error text, never to the list itself.
+  for (const OutputEntry& entry : formula_.Outputs()) {
     ApplyAttributes(entry);
     if (TakesLegend(entry.command)) Legend(entry);
     const std::string& c = entry.command;
